@@ -1,12 +1,14 @@
+import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
+import { App } from "./screens/App";
 import "./style.css";
-
-function App() {
-  return <main data-testid="app-root">game-varnok</main>;
-}
 
 const mount = document.getElementById("root");
 if (!mount) {
   throw new Error("Missing #root mount element in index.html");
 }
-createRoot(mount).render(<App />);
+createRoot(mount).render(
+  <StrictMode>
+    <App />
+  </StrictMode>,
+);

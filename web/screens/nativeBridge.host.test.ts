@@ -1,0 +1,182 @@
+// @vitest-environment happy-dom
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { romSlotTable } from "../data/romSlots";
+import {
+  applyFullscreen,
+  bakeAllRomSlots,
+  clearRomCache,
+  getRomCacheState,
+  isNativeRuntime,
+  localAssetUrl,
+  pickAndVerifyRomSlot,
+} from "./nativeBridge";
+import type { RomBakeProgress, RomSlotUris } from "./romCacheRecords";
+
+type Answer = (args: Record<string, unknown> | undefined) => Promise<unknown>;
+
+/** A shell bridge that records every call in order. */
+function installFakeShell(answers: Record<string, Answer> = {}, dialog: { answer?: unknown } = { answer: "/roms/a.nds" }) {
+  const calls: string[] = [];
+  const handlers = new Map<number, (event: { event: string; id: number; payload: unknown }) => void>();
+  let nextId = 1;
+  const bridge = {
+    invoke: vi.fn((command: string, args?: Record<string, unknown>) => {
+      calls.push(`invoke:${command}`);
+      return answers[command]?.(args) ?? Promise.resolve(null);
+    }),
+    listen: vi.fn(async (event: string, handler: (event: { event: string; id: number; payload: unknown }) => void) => {
+      calls.push(`listen:${event}`);
+      handlers.set(nextId, handler);
+      return nextId++;
+    }),
+    unlisten: vi.fn(async (id: number) => {
+      calls.push(`unlisten:${id}`);
+      handlers.delete(id);
+    }),
+    dialogOpen: vi.fn(async () => {
+      calls.push("dialog");
+      return dialog.answer;
+    }),
+    setFullscreen: vi.fn(async () => undefined),
+  };
+  Object.defineProperty(window, "__FERRY__", { value: bridge, configurable: true });
+  const emit = (payload: unknown) =>
+    handlers.forEach((handler, id) => handler({ event: "rom-bake-progress", id, payload }));
+  return { bridge, calls, handlers, emit };
+}
+
+const slotUris = Object.fromEntries(romSlotTable.map((s) => [s.slotId, `/roms/${s.slotIndex}`])) as RomSlotUris;
+const progress: RomBakeProgress = {
+  slotId: "slot1_tovasi",
+  phase: "slot1 tilesets",
+  completedUnits: 1,
+  totalUnits: 10,
+  overallPercent: 4,
+};
+
+afterEach(() => {
+  Reflect.deleteProperty(window, "__FERRY__");
+});
+
+describe("in a plain browser", () => {
+  it("is the preview: no native runtime, no commands", async () => {
+    expect(isNativeRuntime()).toBe(false);
+    await expect(getRomCacheState()).resolves.toBeUndefined();
+    await expect(clearRomCache()).resolves.toBeUndefined();
+  });
+
+  it("uses the page's user agent by default", () => {
+    expect(localAssetUrl("a.webp")).toBe(localAssetUrl("a.webp", navigator.userAgent));
+  });
+
+  it("requests full screen on the document element", async () => {
+    const request = vi.fn(async () => undefined);
+    document.documentElement.requestFullscreen = request;
+    await expect(applyFullscreen(true)).resolves.toEqual({ ok: true, appliedFullscreen: true });
+    expect(request).toHaveBeenCalledOnce();
+  });
+
+  it("records the preference with a note when the browser refuses", async () => {
+    document.documentElement.requestFullscreen = vi.fn(async () => {
+      throw new Error("not allowed without a gesture");
+    });
+    const result = await applyFullscreen(true);
+    expect(result.ok && result.appliedFullscreen).toBe(true);
+    expect(result.note?.startsWith("浏览器沙箱限制了自动全屏，已同步记录配置偏好（")).toBe(true);
+  });
+
+  it("leaves full screen only when an element is full screen", async () => {
+    const exit = vi.fn(async () => undefined);
+    document.exitFullscreen = exit;
+    await expect(applyFullscreen(false)).resolves.toEqual({ ok: true, appliedFullscreen: false });
+    expect(exit).not.toHaveBeenCalled();
+  });
+});
+
+describe("inside the native shell", () => {
+  it("asks the cache state and clears the cache", async () => {
+    const state = { cacheProtocolVersion: 1, cacheRootDir: "/data/rom-cache/v1", existingLock: null };
+    const shell = installFakeShell({ get_rom_cache_state: async () => state });
+    expect(isNativeRuntime()).toBe(true);
+    await expect(getRomCacheState()).resolves.toEqual(state);
+    await clearRomCache();
+    expect(shell.calls).toEqual(["invoke:get_rom_cache_state", "invoke:clear_rom_cache"]);
+  });
+
+  it("opens the dialog for the slot and verifies the chosen file", async () => {
+    const record = { slotId: "slot3_durn_sellor", tier: "verified_exact" };
+    const shell = installFakeShell({ verify_single_rom_slot: async () => record }, { answer: "/roms/durn.nds" });
+    const slot = romSlotTable[2]!;
+    await expect(pickAndVerifyRomSlot(slot)).resolves.toEqual({ uriOrPath: "/roms/durn.nds", record });
+    expect(shell.bridge.dialogOpen).toHaveBeenCalledWith({
+      title: "选择 varnok durn / sellor (Durn / Sellor) (.nds)",
+      filters: [{ name: "Varnok Durn / Sellor ROM", extensions: ["nds"] }],
+      multiple: false,
+      directory: false,
+    });
+    expect(shell.bridge.invoke).toHaveBeenCalledWith("verify_single_rom_slot", {
+      slotId: "slot3_durn_sellor",
+      uriOrPath: "/roms/durn.nds",
+    });
+  });
+
+  it.each([null, undefined, ["/roms/a.gba"]])("sends no verify command when the dialog gives %j", async (answer) => {
+    const shell = installFakeShell({}, { answer });
+    await expect(pickAndVerifyRomSlot(romSlotTable[0]!)).resolves.toBeUndefined();
+    expect(shell.calls).toEqual(["dialog"]);
+  });
+
+  it("passes a verify rejection on unchanged", async () => {
+    const refusal = { code: "INVALID_GAME_CODE" };
+    installFakeShell({ verify_single_rom_slot: () => Promise.reject(refusal) });
+    await expect(pickAndVerifyRomSlot(romSlotTable[0]!)).rejects.toBe(refusal);
+  });
+
+  it("subscribes before the bake, hands progress on, and unsubscribes after the answer", async () => {
+    const manifest = { extractorVersion: 1, ready: true };
+    const seen: RomBakeProgress[] = [];
+    let shell: ReturnType<typeof installFakeShell> | undefined;
+    shell = installFakeShell({
+      bake_all_rom_slots: async (args) => {
+        expect(args).toEqual({ request: { slotUris } });
+        shell?.emit(progress);
+        return manifest;
+      },
+    });
+    await expect(bakeAllRomSlots(slotUris, (p) => seen.push(p))).resolves.toEqual(manifest);
+    expect(shell.calls).toEqual(["listen:rom-bake-progress", "invoke:bake_all_rom_slots", "unlisten:1"]);
+    expect(seen).toEqual([progress]);
+  });
+
+  it("unsubscribes when the bake fails and passes the failure on", async () => {
+    const failure = { code: "IO", message: "missing selected ROM URI/path for slot5_ossery" };
+    const shell = installFakeShell({ bake_all_rom_slots: () => Promise.reject(failure) });
+    await expect(bakeAllRomSlots(slotUris, () => undefined)).rejects.toBe(failure);
+    expect(shell.calls).toEqual(["listen:rom-bake-progress", "invoke:bake_all_rom_slots", "unlisten:1"]);
+    expect(shell.handlers.size).toBe(0);
+  });
+
+  it("starts no bake when the subscription fails", async () => {
+    const shell = installFakeShell();
+    shell.bridge.listen.mockRejectedValueOnce("listen refused");
+    await expect(bakeAllRomSlots(slotUris, () => undefined)).rejects.toBe("listen refused");
+    expect(shell.bridge.invoke).not.toHaveBeenCalled();
+  });
+
+  it("switches the window to full screen through the window-control module", async () => {
+    const shell = installFakeShell();
+    await expect(applyFullscreen(true)).resolves.toEqual({ ok: true, appliedFullscreen: true });
+    await expect(applyFullscreen(false)).resolves.toEqual({ ok: true, appliedFullscreen: false });
+    expect(shell.bridge.setFullscreen.mock.calls).toEqual([[true], [false]]);
+  });
+
+  it("reports a failed switch in its note and never rejects", async () => {
+    const shell = installFakeShell();
+    shell.bridge.setFullscreen.mockRejectedValueOnce(new Error("no window"));
+    await expect(applyFullscreen(true)).resolves.toEqual({
+      ok: false,
+      appliedFullscreen: false,
+      note: "桌面全屏切换失败：no window",
+    });
+  });
+});
