@@ -1,0 +1,184 @@
+/**
+ * The stand-in's HTTP interface under "/api/v1/": one row per endpoint, answered from the
+ * hand-written fixtures. Authorised rows require "authorization: Bearer {accessToken}".
+ */
+import * as fixtures from "./fixtures";
+import { ids } from "./fixtures";
+
+export interface RestRequest {
+  readonly params: Readonly<Record<string, string>>;
+  readonly query: URLSearchParams;
+  /** the parsed JSON body, or undefined when there was none or it was not JSON */
+  readonly body: unknown;
+}
+
+export interface RestAnswer {
+  readonly status: number;
+  /** sent as JSON; no body when absent */
+  readonly json?: unknown;
+}
+
+/** What the answers may depend on beyond the request itself. */
+export interface RestContext {
+  /** world entry; the stand-in server supplies it */
+  enterWorld(request: RestRequest): Promise<RestAnswer>;
+  pollQueue(ticketId: string): RestAnswer;
+  leaveQueue(ticketId: string): RestAnswer;
+}
+
+export interface RestRoute {
+  readonly method: string;
+  /** path segments; ":name" captures one percent-decoded segment */
+  readonly pattern: string;
+  readonly authorised: boolean;
+  answer(request: RestRequest, context: RestContext): RestAnswer | Promise<RestAnswer>;
+}
+
+export function errorEnvelope(status: number, code: string, message: string): RestAnswer {
+  return { status, json: { error: { code, message } } };
+}
+
+const ok = (json: unknown): RestAnswer => ({ status: 200, json });
+
+function field(body: unknown, key: string): unknown {
+  return typeof body === "object" && body !== null ? (body as Record<string, unknown>)[key] : undefined;
+}
+
+function createdCharacter(body: unknown) {
+  return {
+    character: {
+      ...fixtures.characterFixture(),
+      id: ids.secondCharacter,
+      slotIndex: 2,
+      name: field(body, "name"),
+      avatarPreset: field(body, "avatarPreset"),
+      rivalName: field(body, "rivalName") ?? "tarek",
+      leadVarnok: null,
+    },
+  };
+}
+
+function mapBundleAnswer(mapId: string): RestAnswer {
+  return mapId.startsWith("MAP_")
+    ? ok(fixtures.mapBundleFixture(mapId))
+    : errorEnvelope(404, "MAP_NOT_FOUND", "地图不存在");
+}
+
+const c = "/api/v1/characters/:characterId";
+
+export const restRoutes: readonly RestRoute[] = [
+  { method: "POST", pattern: "/api/v1/auth/register", authorised: false, answer: () => ({ status: 201, json: fixtures.authResponseFixture() }) },
+  { method: "POST", pattern: "/api/v1/auth/login", authorised: false, answer: () => ok(fixtures.authResponseFixture()) },
+  { method: "GET", pattern: "/api/v1/characters", authorised: true, answer: () => ok(fixtures.characterListFixture()) },
+  { method: "POST", pattern: "/api/v1/characters", authorised: true, answer: ({ body }) => ({ status: 201, json: createdCharacter(body) }) },
+  { method: "DELETE", pattern: c, authorised: true, answer: () => ok(fixtures.deleteCharacterFixture()) },
+  { method: "GET", pattern: "/api/v1/world/server-status", authorised: false, answer: () => ok(fixtures.serverStatusFixture()) },
+  { method: "POST", pattern: "/api/v1/world/enter", authorised: true, answer: (request, context) => context.enterWorld(request) },
+  { method: "GET", pattern: "/api/v1/world/queue/:ticketId", authorised: true, answer: ({ params }, context) => context.pollQueue(params.ticketId ?? "") },
+  { method: "DELETE", pattern: "/api/v1/world/queue/:ticketId", authorised: true, answer: ({ params }, context) => context.leaveQueue(params.ticketId ?? "") },
+  { method: "GET", pattern: "/api/v1/world/channels", authorised: true, answer: ({ query }) => ok(fixtures.mapChannelsFixture(query.get("mapId") ?? "")) },
+  { method: "GET", pattern: "/api/v1/maps/:mapId", authorised: true, answer: ({ params }) => mapBundleAnswer(params.mapId ?? "") },
+  { method: "GET", pattern: `${c}/varndex`, authorised: true, answer: () => ok(fixtures.varndexProgressFixture()) },
+  { method: "GET", pattern: "/api/v1/varndex/species/:speciesId", authorised: true, answer: ({ params }) => ok(fixtures.speciesDetailFixture(Number(params.speciesId))) },
+  { method: "GET", pattern: `${c}/trainer-card`, authorised: true, answer: () => ok(fixtures.trainerCardFixture()) },
+  {
+    method: "PATCH",
+    pattern: `${c}/trainer-card`,
+    authorised: true,
+    answer: ({ body }) => ok({ ...fixtures.trainerCardFixture(), ...(body as object) }),
+  },
+  { method: "GET", pattern: `${c}/social`, authorised: true, answer: () => ok(fixtures.socialOverviewFixture()) },
+  {
+    method: "PATCH",
+    pattern: `${c}/social/preferences`,
+    authorised: true,
+    answer: ({ body }) => ok({ preferences: { ...fixtures.socialPreferencesFixture(), ...(body as object) } }),
+  },
+  { method: "POST", pattern: `${c}/friends/requests`, authorised: true, answer: () => ok(fixtures.friendRequestResultFixture()) },
+  {
+    method: "POST",
+    pattern: `${c}/friends/requests/:requestId/respond`,
+    authorised: true,
+    answer: ({ params, body }) => ok({ requestId: params.requestId, action: field(body, "action") }),
+  },
+  {
+    method: "DELETE",
+    pattern: `${c}/friends/:friendCharacterId`,
+    authorised: true,
+    answer: ({ params }) => ok({ removedCharacterId: params.friendCharacterId }),
+  },
+  { method: "POST", pattern: `${c}/blocks`, authorised: true, answer: () => ok(fixtures.blockResponseFixture()) },
+  {
+    method: "DELETE",
+    pattern: `${c}/blocks/:blockedCharacterId`,
+    authorised: true,
+    answer: ({ params }) => ok({ unblockedCharacterId: params.blockedCharacterId }),
+  },
+  { method: "GET", pattern: `${c}/guild`, authorised: true, answer: () => ok(fixtures.guildOverviewFixture()) },
+  {
+    method: "POST",
+    pattern: `${c}/guild`,
+    authorised: true,
+    answer: ({ body }) =>
+      ok({ guildId: ids.guild, name: field(body, "name"), tag: field(body, "tag"), remainingGold: 1000 }),
+  },
+  { method: "DELETE", pattern: `${c}/guild`, authorised: true, answer: () => ok({ disbandedGuildId: ids.guild }) },
+  { method: "POST", pattern: `${c}/guild/invites`, authorised: true, answer: () => ok(fixtures.guildInviteResponseFixture()) },
+  {
+    method: "POST",
+    pattern: `${c}/guild/invites/:inviteId/respond`,
+    authorised: true,
+    answer: ({ params, body }) => ok({ inviteId: params.inviteId, guildId: ids.guild, action: field(body, "action") }),
+  },
+  {
+    method: "PATCH",
+    pattern: `${c}/guild/motd`,
+    authorised: true,
+    answer: ({ body }) => ok({ guildId: ids.guild, motto: field(body, "motto") }),
+  },
+  {
+    method: "PATCH",
+    pattern: `${c}/guild/members/:memberId/role`,
+    authorised: true,
+    answer: ({ params, body }) => ok({ guildId: ids.guild, targetCharacterId: params.memberId, role: field(body, "role") }),
+  },
+  {
+    method: "POST",
+    pattern: `${c}/guild/transfer-leader`,
+    authorised: true,
+    answer: ({ body }) => ok({ guildId: ids.guild, newLeaderCharacterId: field(body, "targetCharacterId") }),
+  },
+  {
+    method: "DELETE",
+    pattern: `${c}/guild/members/:memberId`,
+    authorised: true,
+    answer: ({ params }) => ok({ guildId: ids.guild, kickedCharacterId: params.memberId }),
+  },
+  { method: "POST", pattern: `${c}/guild/leave`, authorised: true, answer: () => ok({ leftGuildId: ids.guild }) },
+];
+
+function decodePart(segment: string): string {
+  try {
+    return decodeURIComponent(segment);
+  } catch {
+    return segment;
+  }
+}
+
+/** The route and its captured path parts, or undefined. */
+export function matchRoute(method: string, path: string): { route: RestRoute; params: Record<string, string> } | undefined {
+  const segments = path.split("/");
+  for (const route of restRoutes) {
+    const wanted = route.pattern.split("/");
+    if (route.method !== method || wanted.length !== segments.length) continue;
+    const params: Record<string, string> = {};
+    const matches = wanted.every((part, index) => {
+      const actual = segments[index] ?? "";
+      if (!part.startsWith(":")) return part === actual;
+      params[part.slice(1)] = decodePart(actual);
+      return actual !== "";
+    });
+    if (matches) return { route, params };
+  }
+  return undefined;
+}
