@@ -121,6 +121,7 @@ describe("uuid and datetime", () => {
     ["0F8FAD5B-D9CB-469F-A165-70867728950E", true],
     ["00000000-0000-0000-0000-000000000000", true],
     ["ffffffff-ffff-ffff-ffff-ffffffffffff", true],
+    ["FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF", true],
     ["0f8fad5b-d9cb-969f-a165-70867728950e", false],
     ["0f8fad5b-d9cb-469f-c165-70867728950e", false],
     ["0f8fad5bd9cb469fa16570867728950e", false],

@@ -162,8 +162,12 @@ export function text(rule: TextRule = {}) {
 }
 
 /** RFC 9562 8-4-4-4-12 form, version 1 to 8 with the standard variant, or the all-zero / all-F value. */
+const UUID_PATTERN =
+  /^(?:[0-9a-f]{8}-[0-9a-f]{4}-[1-8][0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}|0{8}-0{4}-0{4}-0{4}-0{12}|f{8}-f{4}-f{4}-f{4}-f{12})$/i;
+
 export function uuid() {
-  return z.uuid();
+  // z.uuid() refuses the upper-case all-F value, which the rule admits.
+  return z.string().regex(UUID_PATTERN, "Invalid UUID");
 }
 
 /** ISO 8601 UTC date and time with seconds, optional fraction, and the letter Z. */
