@@ -22,6 +22,8 @@ using NitroFsIndex = std::map<std::string, NitroFileEntry>;
 
 RomResult<NitroFsIndex> read_nitro_fs(RomFile& file);
 
+// Inserts the directory's files and walks its subdirectories depth-first. Each call bounds its whole
+// walk (entries visited, path bytes built), since a directory may be listed many times.
 RomResult<void> walk_fnt_directory(ByteView fnt, ByteView fat, std::uint64_t image_length, std::uint16_t directory_id,
                                    const std::string& parent_path, unsigned depth, NitroFsIndex& index);
 

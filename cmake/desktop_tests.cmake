@@ -1,0 +1,19 @@
+# Desktop tests of the real program under a virtual X display (xvfb-run -a starts and stops it).
+# The probe is a GTK module: GTK loads it into the program through GTK_MODULES, so the shipped
+# program stays free of test options; it checks the page from inside and closes the window.
+add_library(varnok_smoke_probe MODULE tests/desktop/smoke_probe.cpp)
+target_link_libraries(varnok_smoke_probe PRIVATE PkgConfig::WEBKITGTK)
+
+add_test(NAME desktop_smoke
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/desktop/run_smoke.sh $<TARGET_FILE:game-varnok>
+          $<TARGET_FILE:varnok_smoke_probe>)
+add_test(NAME desktop_no_display
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/desktop/run_no_display.sh $<TARGET_FILE:game-varnok>)
+set_tests_properties(desktop_smoke desktop_no_display PROPERTIES TIMEOUT 90)
+
+add_executable(varnok_event_host tests/desktop/event_host.cpp)
+target_link_libraries(varnok_event_host PRIVATE varnok_webkitgtk)
+add_test(NAME desktop_events
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/desktop/run_smoke.sh $<TARGET_FILE:varnok_event_host>
+          $<TARGET_FILE:varnok_smoke_probe> events)
+set_tests_properties(desktop_events PROPERTIES TIMEOUT 90)

@@ -1,0 +1,65 @@
+#include "platform/file_system.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fmt/format.h>
+#include <glib.h>
+
+namespace varnok::platform {
+namespace {
+
+bool is_local_host(const std::string& host) {
+    return host.empty() || g_ascii_strcasecmp(host.c_str(), "localhost") == 0;
+}
+
+std::expected<std::string, std::string> local_path_of(const Url& url) {
+    if (url.scheme != "file") {
+        return std::unexpected(fmt::format("unsupported URL scheme \"{}\": only file URLs can be opened", url.scheme));
+    }
+    if (!is_local_host(url.host)) {
+        return std::unexpected(fmt::format("network share \"{}\" is not supported: only local files can be opened",
+                                           url.host));
+    }
+    GError* error = nullptr;
+    char* path = g_filename_from_uri(url.text.c_str(), nullptr, &error);
+    if (path == nullptr) {
+        std::string message = error->message;
+        g_error_free(error);
+        return std::unexpected(std::move(message));
+    }
+    std::string owned = path;
+    g_free(path);
+    return owned;
+}
+
+}  // namespace
+
+OpenFile::~OpenFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+OpenFile& OpenFile::operator=(OpenFile&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = other.release();
+    }
+    return *this;
+}
+
+std::expected<OpenFile, std::string> FileSystemService::open_read_only(const Url& url) const {
+    auto path = local_path_of(url);
+    if (!path) return std::unexpected(std::move(path.error()));
+    OpenFile file(::open(path->c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0) return std::unexpected(std::strerror(errno));
+    struct stat st {};
+    if (::fstat(file.get(), &st) != 0) return std::unexpected(std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) return std::unexpected(std::strerror(EISDIR));
+    return file;
+}
+
+}  // namespace varnok::platform

@@ -1,0 +1,84 @@
+#!/bin/sh
+# Desktop smoke test: runs the real program under a virtual X display with the probe module
+# loaded by GTK, then judges what the probe saw from inside the page, the exit status, standard
+# error and the processes left behind.
+#   run_smoke.sh <program> <probe module> [events]
+# With "events" the program is the event host, whose test command emits from a worker thread.
+set -u
+program=$1
+probe=$2
+mode=${3:-program}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/home" "$work/runtime"
+chmod 700 "$work/runtime"
+# No sound card here: a null ALSA device lets media load.
+printf 'pcm.!default { type null }\n' > "$work/home/.asoundrc"
+
+env -i PATH="$PATH" LANG=C.UTF-8 HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
+    WEBKIT_DISABLE_COMPOSITING_MODE=1 NO_AT_BRIDGE=1 GTK_MODULES="$probe" VARNOK_SMOKE_RUN="$work" \
+    xvfb-run -a -s "-screen 0 1920x1080x24" timeout -k 5 50 "$program" >"$work/stdout" 2>"$work/stderr"
+status=$?
+
+# Every process of the run carries VARNOK_SMOKE_RUN: none may outlive the program.
+leftover() {
+    grep -lsz "^VARNOK_SMOKE_RUN=$work\$" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3
+}
+for _ in 1 2 3 4 5 6 7 8 9 10; do
+    [ -z "$(leftover)" ] && break
+    sleep 0.5
+done
+stray=$(leftover)
+[ -n "$stray" ] && kill -9 $stray 2>/dev/null
+
+python3 - "$status" "$work/stdout" "$work/stderr" "$stray" "$mode" <<'PY'
+import json, sys
+status, stdout_path, stderr_path, stray, mode = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5]
+stdout = open(stdout_path, encoding="utf-8", errors="replace").read()
+stderr = open(stderr_path, encoding="utf-8", errors="replace").read()
+failures = []
+def check(ok, what):
+    if not ok:
+        failures.append(what)
+
+lines = [l[len("SMOKE "):] for l in stdout.splitlines() if l.startswith("SMOKE ")]
+check(len(lines) == 1, "the probe printed no result")
+result = json.loads(lines[0]) if lines else {"page": {}, "keys": []}
+page = result["page"]
+check(page.get("rootMounted") is True, "the front end did not mount #root")
+check(page.get("bridge") is True, "window.__FERRY__ is missing")
+check(page.get("unknownCommand") == {"rejected": "command no_such_command not found"},
+      "an unknown command was not rejected with the shell's text")
+check(page.get("refusedShellCall") == {"rejected": 'plugin:fs|write not allowed on window "main": '
+                                                   "the permission grant does not include it"},
+      "a shell call outside the grant was not refused")
+check(page.get("missingArgument") == {"rejected": "invalid args `value` for command `plugin:window|set_fullscreen`: "
+                                                  "command plugin:window|set_fullscreen missing required key value"},
+      "a missing argument was not answered with the shell's text")
+check(page.get("listen") == {"resolved": 1}, "listen did not resolve with the first listener id")
+if mode == "events":
+    check(page.get("events") == [1, 2], "events emitted from a worker did not reach the listener once each, in order")
+else:
+    check(page.get("events") == {"rejected": "command emit_from_worker not found"},
+          "the program answered the event host's test command")
+check(page.get("inlineScriptRan") is False, "an inline script ran despite the policy")
+check("script-src" in " ".join(page.get("violations", [])), "no script-src violation was reported")
+check(page.get("media") == {"srcKept": True, "blob": True, "load": "loaded", "played": True},
+      "a local-asset audio source did not play through a blob: URL")
+check(page.get("innerSize") == [1280, 720], "the window's inner size is not 1280x720")
+check(page.get("location") == "ferry://localhost/index.html", "the page is not the embedded index.html")
+check("F11" in result["keys"] and "F12" in result["keys"], "F11 and F12 did not reach the page")
+check(status == 0, f"exit status {status}, not 0")
+# The program writes nothing of its own; WebKit's media stack notes what this headless machine
+# lacks (no session bus, GStreamer plug-ins that are not installed) and nothing else may appear.
+ENVIRONMENT_NOTES = ("Unable to get session D-Bus address", "WebKit wasn't able to find a WebVTT encoder",
+                     "GStreamer element fakevideosink not found")
+own = [l for l in stderr.splitlines() if l.strip() and not any(n in l for n in ENVIRONMENT_NOTES)]
+check(own == [], "the program wrote to standard error")
+check(stray == "", f"processes left behind: {stray}")
+if failures:
+    print("desktop smoke test failed:", *failures, sep="\n  ")
+    print("--- stdout\n" + stdout + "--- stderr\n" + stderr)
+    sys.exit(1)
+print("desktop smoke test passed:", json.dumps(result))
+PY

@@ -1,0 +1,159 @@
+// A GTK module that the desktop tests load into the program (GTK_MODULES). When the page has
+// loaded it checks the page from inside, presses F11 and F12 on the window, prints one
+// line "SMOKE <json>" on standard output and closes the window.
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// Runs in the page once it has loaded; its result is printed for the test to judge.
+constexpr const char* kPageChecks = R"js(
+  const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+  const result = {};
+  // A "local-asset:" audio source must play through the shell's blob: shim. The page's fetch is
+  // stubbed to answer a short silent WAV, since no cache exists in this run.
+  const silentWav = () => {
+    const samples = 800, view = new DataView(new ArrayBuffer(44 + samples * 2));
+    const text = (at, s) => [...s].forEach((c, i) => view.setUint8(at + i, c.charCodeAt(0)));
+    text(0, "RIFF"); view.setUint32(4, 36 + samples * 2, true); text(8, "WAVEfmt ");
+    view.setUint32(16, 16, true); view.setUint16(20, 1, true); view.setUint16(22, 1, true);
+    view.setUint32(24, 8000, true); view.setUint32(28, 16000, true); view.setUint16(32, 2, true);
+    view.setUint16(34, 16, true); text(36, "data"); view.setUint32(40, samples * 2, true);
+    return view.buffer;
+  };
+  const mediaCheck = async () => {
+    const realFetch = window.fetch;
+    window.fetch = async (url, init) => String(url).startsWith("local-asset:")
+      ? new Response(new Blob([silentWav()], { type: "audio/wav" })) : realFetch(url, init);
+    try {
+      const url = "local-asset://localhost/cries/001.wav";
+      const audio = new Audio(url);
+      const loaded = new Promise((resolve) => {
+        audio.addEventListener("loadedmetadata", () => resolve("loaded"));
+        audio.addEventListener("error", () => resolve("error " + audio.error?.code));
+        setTimeout(() => resolve("timeout"), 5000);
+      });
+      let played;
+      try { await audio.play(); played = true; } catch (error) { played = String(error); }
+      const load = await loaded;
+      return { srcKept: audio.src === url, blob: audio.currentSrc.startsWith("blob:"), load, played };
+    } finally {
+      window.fetch = realFetch;
+    }
+  };
+  window.__smokeKeys = [];
+  window.addEventListener("keydown", (event) => window.__smokeKeys.push(event.code), true);
+  for (let i = 0; i < 100 && !(document.getElementById("root")?.childElementCount > 0); i++) await sleep(100);
+  result.rootMounted = document.getElementById("root")?.childElementCount > 0;
+  result.bridge = typeof window.__FERRY__?.invoke === "function" && typeof window.__FERRY__?.listen === "function";
+  const rejection = async (call) => {
+    try { return { resolved: await call() }; } catch (error) { return { rejected: error }; }
+  };
+  result.unknownCommand = await rejection(() => window.__FERRY__.invoke("no_such_command", {}));
+  result.refusedShellCall = await rejection(() => window.__FERRY__.invoke("plugin:fs|write", {}));
+  result.missingArgument = await rejection(() => window.__FERRY__.invoke("plugin:window|set_fullscreen", {}));
+  result.listen = await rejection(() => window.__FERRY__.listen("rom-bake-progress", () => {}));
+  // Events from a worker thread (the event host's test command; the program itself lacks it).
+  const events = [];
+  const id = await window.__FERRY__.listen("worker-event", (e) => events.push(e.payload.n));
+  const emitted = await rejection(() => window.__FERRY__.invoke("emit_from_worker", {}));
+  for (let i = 0; i < 30 && "resolved" in emitted && events.length < 2; i++) await sleep(100);
+  await window.__FERRY__.unlisten(id);
+  if ("resolved" in emitted) await window.__FERRY__.invoke("emit_from_worker", {});
+  await sleep(300);
+  result.events = "resolved" in emitted ? events : emitted;
+  const violations = [];
+  document.addEventListener("securitypolicyviolation", (event) => violations.push(event.violatedDirective));
+  const inline = document.createElement("script");
+  inline.textContent = "window.__smokeInlineRan = true;";
+  document.head.appendChild(inline);
+  await sleep(200);
+  result.inlineScriptRan = window.__smokeInlineRan === true;
+  result.violations = violations;
+  result.media = await mediaCheck();
+  result.innerSize = [window.innerWidth, window.innerHeight];
+  result.location = window.location.href;
+  return result;
+)js";
+
+constexpr const char* kKeyCheck = R"js(
+  for (let i = 0; i < 30 && !(window.__smokeKeys.includes("F11") && window.__smokeKeys.includes("F12")); i++) {
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  return window.__smokeKeys;
+)js";
+
+std::string page_result;
+
+std::string json_of(GObject* view, GAsyncResult* result) {
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    if (value == nullptr) {
+        std::string text = std::string("{\"probeError\":\"") + error->message + "\"}";
+        g_error_free(error);
+        return text;
+    }
+    gchar* json = jsc_value_to_json(value, 0);
+    std::string text = json ? json : "null";
+    g_free(json);
+    g_object_unref(value);
+    return text;
+}
+
+void press(GtkWidget* widget, guint keyval) {
+    GdkWindow* window = gtk_widget_get_window(widget);
+    GdkDevice* keyboard = gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_window_get_display(window)));
+    GdkKeymapKey* keys = nullptr;
+    gint count = 0;
+    gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_window_get_display(window)), keyval, &keys,
+                                      &count);
+    for (const GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+        GdkEvent* event = gdk_event_new(type);
+        event->key.window = GDK_WINDOW(g_object_ref(window));
+        event->key.send_event = TRUE;
+        event->key.time = GDK_CURRENT_TIME;
+        event->key.keyval = keyval;
+        event->key.hardware_keycode = count > 0 ? static_cast<guint16>(keys[0].keycode) : 0;
+        gdk_event_set_device(event, keyboard);
+        gtk_main_do_event(event);
+        gdk_event_free(event);
+    }
+    g_free(keys);
+}
+
+void on_keys_checked(GObject* view, GAsyncResult* result, gpointer) {
+    std::printf("SMOKE {\"page\":%s,\"keys\":%s}\n", page_result.c_str(), json_of(view, result).c_str());
+    std::fflush(stdout);
+    gtk_window_close(GTK_WINDOW(gtk_widget_get_toplevel(GTK_WIDGET(view))));
+}
+
+void on_page_checked(GObject* view, GAsyncResult* result, gpointer) {
+    page_result = json_of(view, result);
+    gtk_widget_grab_focus(GTK_WIDGET(view));
+    press(GTK_WIDGET(view), GDK_KEY_F11);
+    press(GTK_WIDGET(view), GDK_KEY_F12);
+    webkit_web_view_call_async_javascript_function(WEBKIT_WEB_VIEW(view), kKeyCheck, -1, nullptr, nullptr, nullptr,
+                                                   nullptr, on_keys_checked, nullptr);
+}
+
+gboolean on_load_changed(GSignalInvocationHint*, guint, const GValue* params, gpointer) {
+    if (static_cast<WebKitLoadEvent>(g_value_get_enum(&params[1])) != WEBKIT_LOAD_FINISHED) return TRUE;
+    auto* view = WEBKIT_WEB_VIEW(g_value_get_object(&params[0]));
+    webkit_web_view_call_async_javascript_function(view, kPageChecks, -1, nullptr, nullptr, nullptr, nullptr,
+                                                   on_page_checked, nullptr);
+    return FALSE;  // once
+}
+
+}  // namespace
+
+extern "C" G_MODULE_EXPORT void gtk_module_init(gint*, gchar***) {
+    // GTK loads the module into WebKit's own processes too; only the program's window matters.
+    if (g_str_has_prefix(g_get_prgname(), "WebKit")) return;
+    g_type_class_ref(WEBKIT_TYPE_WEB_VIEW);
+    g_signal_add_emission_hook(g_signal_lookup("load-changed", WEBKIT_TYPE_WEB_VIEW), 0, on_load_changed, nullptr,
+                               nullptr);
+}
