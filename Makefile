@@ -22,3 +22,4 @@ bench: build
 
 sample-roms: build
 	@$(BUILD)/make_sample_roms samples
+include mk/fuzz.mk

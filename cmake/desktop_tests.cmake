@@ -17,3 +17,9 @@ add_test(NAME desktop_events
   COMMAND sh ${CMAKE_SOURCE_DIR}/tests/desktop/run_smoke.sh $<TARGET_FILE:varnok_event_host>
           $<TARGET_FILE:varnok_smoke_probe> events)
 set_tests_properties(desktop_events PROPERTIES TIMEOUT 90)
+
+# The native road end to end: commands, bake events and cached files, seen from inside the page.
+add_test(NAME desktop_native_road
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/desktop/run_native_road.sh $<TARGET_FILE:game-varnok>
+          $<TARGET_FILE:varnok_smoke_probe> $<TARGET_FILE:make_sample_roms>)
+set_tests_properties(desktop_native_road PROPERTIES TIMEOUT 120)

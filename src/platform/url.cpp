@@ -14,7 +14,12 @@ std::expected<Url, std::string> parse_url(std::string_view text) {
         g_error_free(error);
         return std::unexpected(std::move(message));
     }
+    // GLib cannot print some parsed forms (a path starting with "//" and no host) and gives NULL.
     char* normalised = g_uri_to_string(uri);
+    if (normalised == nullptr) {
+        g_uri_unref(uri);
+        return std::unexpected("URL has no printable form");
+    }
     const char* host = g_uri_get_host(uri);
     Url url{normalised, g_uri_get_scheme(uri), host ? host : "", g_uri_get_path(uri)};
     g_free(normalised);

@@ -1,6 +1,11 @@
 // A GTK module that the desktop tests load into the program (GTK_MODULES). When the page has
 // loaded it checks the page from inside, presses F11 and F12 on the window, prints one
 // line "SMOKE <json>" on standard output and closes the window.
+// With VARNOK_PROBE_SCRIPT (a file holding the body of an async function) it runs that script
+// instead, with VARNOK_PROBE_SAMPLES passed as its argument "samples", prints
+// "ROAD {"page": <its result>, "loads": [[uri, status], ...]}" and closes the window. The loads
+// are the "local-asset" answers as the web view saw them: a failed answer carries no CORS header,
+// so the page itself cannot read its status.
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -140,9 +145,56 @@ void on_page_checked(GObject* view, GAsyncResult* result, gpointer) {
                                                    nullptr, on_keys_checked, nullptr);
 }
 
+std::string asset_loads;
+
+void on_asset_answered(WebKitWebResource* resource, gpointer) {
+    WebKitURIResponse* response = webkit_web_resource_get_response(resource);
+    gchar* uri = g_strescape(webkit_web_resource_get_uri(resource), nullptr);
+    asset_loads += std::string(asset_loads.empty() ? "" : ",") + "[\"" + uri + "\"," +
+                   std::to_string(response ? webkit_uri_response_get_status_code(response) : 0) + "]";
+    g_free(uri);
+}
+
+void on_resource_load_started(WebKitWebView*, WebKitWebResource* resource, WebKitURIRequest*, gpointer) {
+    if (!g_str_has_prefix(webkit_web_resource_get_uri(resource), "local-asset:")) return;
+    g_signal_connect(resource, "finished", G_CALLBACK(on_asset_answered), nullptr);
+    g_signal_connect(resource, "failed", G_CALLBACK(+[](WebKitWebResource* r, GError*, gpointer data) {
+                         on_asset_answered(r, data);
+                     }), nullptr);
+}
+
+void on_script_done(GObject* view, GAsyncResult* result, gpointer) {
+    std::printf("ROAD {\"page\":%s,\"loads\":[%s]}\n", json_of(view, result).c_str(), asset_loads.c_str());
+    std::fflush(stdout);
+    gtk_window_close(GTK_WINDOW(gtk_widget_get_toplevel(GTK_WIDGET(view))));
+}
+
+// Runs the test's own script; answers false when none is named.
+bool run_script(WebKitWebView* view) {
+    const char* script_path = g_getenv("VARNOK_PROBE_SCRIPT");
+    if (script_path == nullptr) return false;
+    gchar* script = nullptr;
+    if (!g_file_get_contents(script_path, &script, nullptr, nullptr)) {
+        std::printf("ROAD {\"page\":{\"probeError\":\"cannot read the script\"},\"loads\":[]}\n");
+        std::fflush(stdout);
+        gtk_window_close(GTK_WINDOW(gtk_widget_get_toplevel(GTK_WIDGET(view))));
+        return true;
+    }
+    g_signal_connect(view, "resource-load-started", G_CALLBACK(on_resource_load_started), nullptr);
+    GVariantDict arguments;
+    g_variant_dict_init(&arguments, nullptr);
+    const char* samples = g_getenv("VARNOK_PROBE_SAMPLES");
+    g_variant_dict_insert(&arguments, "samples", "s", samples ? samples : "");
+    webkit_web_view_call_async_javascript_function(view, script, -1, g_variant_dict_end(&arguments), nullptr, nullptr,
+                                                   nullptr, on_script_done, nullptr);
+    g_free(script);
+    return true;
+}
+
 gboolean on_load_changed(GSignalInvocationHint*, guint, const GValue* params, gpointer) {
     if (static_cast<WebKitLoadEvent>(g_value_get_enum(&params[1])) != WEBKIT_LOAD_FINISHED) return TRUE;
     auto* view = WEBKIT_WEB_VIEW(g_value_get_object(&params[0]));
+    if (run_script(view)) return FALSE;
     webkit_web_view_call_async_javascript_function(view, kPageChecks, -1, nullptr, nullptr, nullptr, nullptr,
                                                    on_page_checked, nullptr);
     return FALSE;  // once

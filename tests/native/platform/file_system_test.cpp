@@ -72,6 +72,8 @@ TEST(Url, ParsesSchemeHostAndEncodedPath) {
     EXPECT_EQ(url->path, "/roms/a%20b.gba");
     EXPECT_FALSE(parse_url("file://[bad/x"));
     EXPECT_FALSE(parse_url(std::string_view("file:///a\0b", 11)));
+    // Parsed by GLib but not printable by it: refused, not a crash.
+    EXPECT_FALSE(parse_url("p:/.//"));
 }
 
 }  // namespace
