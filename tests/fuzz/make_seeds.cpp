@@ -50,9 +50,9 @@ Seeds lz_seeds() {
 }
 
 Seeds nitro_fs_seeds() {
-    NdsImageSpec spec;
-    spec.files = {{"/a/0/0/1", text_bytes("first")}, {"/a/0/1/2", text_bytes("second")}, {"/b/x.bin", {1, 2, 3}}};
-    return {build_nds_image(spec)};
+    NdsImageSpec plan;
+    plan.files = {{"/a/0/0/1", text_bytes("first")}, {"/a/0/1/2", text_bytes("second")}, {"/b/x.bin", {1, 2, 3}}};
+    return {build_nds_image(plan)};
 }
 
 Seeds narc_seeds() {

@@ -53,9 +53,9 @@ void BM_ExtractCries649(benchmark::State& state) {
     const bool fresh_root = state.range(0) != 0;
     constexpr std::uint16_t species = 649;
     TempFolder folder;
-    fixtures::NdsImageSpec spec;
-    spec.files = {{"/sx_sound_data.sdat", fixtures::build_cry_sdat(species)}};
-    const Bytes image = fixtures::build_nds_image(spec);
+    fixtures::NdsImageSpec plan;
+    plan.files = {{"/sx_sound_data.sdat", fixtures::build_cry_sdat(species)}};
+    const Bytes image = fixtures::build_nds_image(plan);
     const auto image_path = folder.path() / "slot3.nds";
     std::ofstream(image_path, std::ios::binary)
         .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));

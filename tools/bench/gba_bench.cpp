@@ -16,11 +16,11 @@ constexpr std::uint64_t kMaxImage = 32ull * 1024 * 1024;
 // A 32 MiB slot-1 image whose tables sit near its end, so that every scan walks almost all of it.
 const Bytes& far_tables_image() {
     static const Bytes image = [] {
-        auto spec = fixtures::default_gba_image_spec(GbaLayout::Slot1);
-        spec.table_offset = static_cast<std::uint32_t>(kMaxImage - 1024 * 1024);
-        spec.tables_offset = spec.table_offset + 4096;
-        spec.min_length = kMaxImage;
-        return fixtures::build_gba_image(spec).bytes;
+        auto plan = fixtures::default_gba_image_spec(GbaLayout::Slot1);
+        plan.table_offset = static_cast<std::uint32_t>(kMaxImage - 1024 * 1024);
+        plan.tables_offset = plan.table_offset + 4096;
+        plan.min_length = kMaxImage;
+        return fixtures::build_gba_image(plan).bytes;
     }();
     return image;
 }

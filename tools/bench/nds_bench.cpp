@@ -15,20 +15,20 @@ constexpr int kNarcEntries = 13'000;
 
 // 20,000 small files over nested directories, shaped like a game's file tree.
 fixtures::NdsImageSpec many_files_spec() {
-    fixtures::NdsImageSpec spec;
-    spec.files.reserve(kImageFiles);
+    fixtures::NdsImageSpec plan;
+    plan.files.reserve(kImageFiles);
     for (int i = 0; i < kImageFiles; ++i) {
-        spec.files.push_back({"/a/" + std::to_string(i / 1000) + "/" + std::to_string(i / 100 % 10) + "/" +
+        plan.files.push_back({"/a/" + std::to_string(i / 1000) + "/" + std::to_string(i / 100 % 10) + "/" +
                                   std::to_string(i % 100) + ".bin",
                               Bytes(64, static_cast<std::uint8_t>(i))});
     }
-    return spec;
+    return plan;
 }
 
 void BM_BuildNdsImage20000Files(benchmark::State& state) {
-    const auto spec = many_files_spec();
+    const auto plan = many_files_spec();
     for (auto _ : state) {
-        auto image = fixtures::build_nds_image(spec);
+        auto image = fixtures::build_nds_image(plan);
         benchmark::DoNotOptimize(image);
     }
 }
@@ -61,9 +61,9 @@ void BM_BuildNarc13000Entries(benchmark::State& state) {
 BENCHMARK(BM_BuildNarc13000Entries)->Unit(benchmark::kMillisecond);
 
 void BM_NarcIndex13000Entries(benchmark::State& state) {
-    fixtures::NdsImageSpec spec;
-    spec.files.push_back({"/a/0/0/4", narc_13000()});
-    auto file = memory_rom_file(fixtures::build_nds_image(spec));
+    fixtures::NdsImageSpec plan;
+    plan.files.push_back({"/a/0/0/4", narc_13000()});
+    auto file = memory_rom_file(fixtures::build_nds_image(plan));
     const auto fs = read_nitro_fs(*file);
     const NitroFileEntry archive = fs->at("/a/0/0/4");
     for (auto _ : state) {

@@ -43,9 +43,9 @@ TEST(NarcIndex, RoundTripsEveryEntryThroughTheNdsFileSystem) {
     std::vector<Bytes> entries;
     for (std::size_t size : {0, 1, 3, 4, 5, 100, 0, 4097}) entries.push_back(random_bytes(size, static_cast<std::uint32_t>(size)));
     const Bytes narc = build_narc(entries);
-    fixtures::NdsImageSpec spec;
-    spec.files = {{"/a/0/0/3", Bytes(13, 1)}, {"/a/0/0/4", narc}};
-    auto file = memory_rom_file(fixtures::build_nds_image(spec));
+    fixtures::NdsImageSpec plan;
+    plan.files = {{"/a/0/0/3", Bytes(13, 1)}, {"/a/0/0/4", narc}};
+    auto file = memory_rom_file(fixtures::build_nds_image(plan));
     const auto fs = read_nitro_fs(*file);
     ASSERT_TRUE(fs.has_value()) << rom_error_display(fs.error());
 

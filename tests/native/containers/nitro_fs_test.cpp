@@ -75,11 +75,11 @@ RomResult<NitroFsIndex> walk_root(const Bytes& fnt, const Bytes& fat) {
 // --- Mounting images built by the writer. ---
 
 TEST(NitroFsMount, IndexesEveryFileOfNestedDirectories) {
-    NdsImageSpec spec;
-    spec.files = {{"/a/0/0/4", bytes_of("battle")},   {"/sx_sound_data.sdat", bytes_of("SDAT....")},
+    NdsImageSpec plan;
+    plan.files = {{"/a/0/0/4", bytes_of("battle")},   {"/sx_sound_data.sdat", bytes_of("SDAT....")},
                   {"/a/0/0/5", bytes_of("")},         {"/a/0/8/1", bytes_of("follower")},
                   {"/varntool/icongra/oy_varn_icon.narc", bytes_of("icons")}};
-    const Bytes image = build_nds_image(spec);
+    const Bytes image = build_nds_image(plan);
     const auto index = mount(image);
     ASSERT_TRUE(index.has_value()) << rom_error_display(index.error());
 
@@ -87,7 +87,7 @@ TEST(NitroFsMount, IndexesEveryFileOfNestedDirectories) {
     for (const auto& [path, entry] : *index) paths.push_back(path);
     EXPECT_EQ(paths, (std::vector<std::string>{"/a/0/0/4", "/a/0/0/5", "/a/0/8/1", "/sx_sound_data.sdat",
                                                "/varntool/icongra/oy_varn_icon.narc"}));
-    for (const auto& file : spec.files) {
+    for (const auto& file : plan.files) {
         const NitroFileEntry& entry = index->at(file.path);
         ASSERT_LE(entry.offset + entry.length, image.size());
         EXPECT_EQ(Bytes(image.begin() + entry.offset, image.begin() + entry.offset + entry.length), file.content)
@@ -102,8 +102,8 @@ TEST(NitroFsMount, IndexesEveryFileOfNestedDirectories) {
 }
 
 TEST(NitroFsMount, WriterPlacesHeaderFieldsAndPadding) {
-    NdsImageSpec spec{.game_code = "XDNE", .revision = 3, .files = {{"/x", bytes_of("1")}}, .min_length = 4096};
-    const Bytes image = build_nds_image(spec);
+    NdsImageSpec plan{.game_code = "XDNE", .revision = 3, .files = {{"/x", bytes_of("1")}}, .min_length = 4096};
+    const Bytes image = build_nds_image(plan);
     EXPECT_EQ(image.size(), 4096u);
     EXPECT_EQ(std::string(image.begin() + 0x0C, image.begin() + 0x10), "XDNE");
     EXPECT_EQ(image[0x1E], 3);
@@ -116,16 +116,16 @@ TEST(NitroFsMount, WriterPlacesHeaderFieldsAndPadding) {
 }
 
 TEST(NitroFsMount, ManyFilesRoundTrip) {
-    NdsImageSpec spec;
+    NdsImageSpec plan;
     for (int i = 0; i < 3000; ++i) {
-        spec.files.push_back({"/d" + std::to_string(i % 7) + "/e" + std::to_string(i % 13) + "/f" + std::to_string(i),
+        plan.files.push_back({"/d" + std::to_string(i % 7) + "/e" + std::to_string(i % 13) + "/f" + std::to_string(i),
                               Bytes(static_cast<std::size_t>(i % 50), static_cast<std::uint8_t>(i))});
     }
-    const Bytes image = build_nds_image(spec);
+    const Bytes image = build_nds_image(plan);
     const auto index = mount(image);
     ASSERT_TRUE(index.has_value()) << rom_error_display(index.error());
-    ASSERT_EQ(index->size(), spec.files.size());
-    for (const auto& file : spec.files) {
+    ASSERT_EQ(index->size(), plan.files.size());
+    for (const auto& file : plan.files) {
         const NitroFileEntry& entry = index->at(file.path);
         EXPECT_EQ(Bytes(image.begin() + entry.offset, image.begin() + entry.offset + entry.length), file.content);
     }

@@ -42,9 +42,9 @@ Bytes narc_of(std::size_t count, std::size_t at = 0, Bytes entry = {}) {
 }
 
 NdsImageSpec battle_image(std::size_t count = 13000, Bytes front = with_magic("RGCN", 16), bool sound = true) {
-    NdsImageSpec spec{"XDNE", 0, {{std::string(kBattleArchive), narc_of(count, 20, std::move(front))}}, 0};
-    if (sound) spec.files.push_back({"/sx_sound_data.sdat", with_magic("SDAT", 64)});
-    return spec;
+    NdsImageSpec plan{"XDNE", 0, {{std::string(kBattleArchive), narc_of(count, 20, std::move(front))}}, 0};
+    if (sound) plan.files.push_back({"/sx_sound_data.sdat", with_magic("SDAT", 64)});
+    return plan;
 }
 
 NdsImageSpec follower_image(std::size_t count = 846, Bytes first = with_magic("BTX0", 24)) {
@@ -52,14 +52,14 @@ NdsImageSpec follower_image(std::size_t count = 846, Bytes first = with_magic("B
 }
 
 NdsImageSpec icon_image(std::vector<NdsFile> archives, bool sound = true) {
-    NdsImageSpec spec{"YSRE", 0, std::move(archives), 0};
-    if (sound) spec.files.push_back({"/data/sound/oy_sound_data.sdat", with_magic("SDAT", 64)});
-    return spec;
+    NdsImageSpec plan{"YSRE", 0, std::move(archives), 0};
+    if (sound) plan.files.push_back({"/data/sound/oy_sound_data.sdat", with_magic("SDAT", 64)});
+    return plan;
 }
 
-NdsImageSpec with_code(NdsImageSpec spec, std::string code) {
-    spec.game_code = std::move(code);
-    return spec;
+NdsImageSpec with_code(NdsImageSpec plan, std::string code) {
+    plan.game_code = std::move(code);
+    return plan;
 }
 
 RomResult<VerifiedSlotRecord> verify_bytes(RomSlotId slot, Bytes image, const PipelineConfig& config = {}) {
@@ -153,10 +153,10 @@ TEST(VerifyTest, FileOf512BytesPassesTheSizeCheck) {
 
 TEST(VerifyTest, RecordCarriesHeaderLengthDigestTierAndFingerprint) {
     pipeline_test::TempDir dir;
-    auto spec = with_code(battle_image(), "XDS_");
-    spec.files.push_back({"/padding.bin", Bytes(200'000, 0x33)});  // more than three 64 KiB chunks
-    spec.revision = 0x7F;
-    const Bytes image = fixtures::build_nds_image(spec);
+    auto plan = with_code(battle_image(), "XDS_");
+    plan.files.push_back({"/padding.bin", Bytes(200'000, 0x33)});  // more than three 64 KiB chunks
+    plan.revision = 0x7F;
+    const Bytes image = fixtures::build_nds_image(plan);
     const auto path = dir.path() / "durn.nds";
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
                                                 static_cast<std::streamsize>(image.size()));
@@ -172,7 +172,7 @@ TEST(VerifyTest, RecordCarriesHeaderLengthDigestTierAndFingerprint) {
 TEST(VerifyTest, EveryNdsSlotVerifiesItsOwnImage) {
     struct Expected {
         RomSlotId slot;
-        NdsImageSpec spec;
+        NdsImageSpec plan;
         std::string fingerprint;
     };
     const std::vector<Expected> cases{
@@ -181,11 +181,11 @@ TEST(VerifyTest, EveryNdsSlotVerifiesItsOwnImage) {
         {RomSlotId::Slot5Ossery, icon_image({{std::string(kIconArchive), narc_of(10)}}), "oq_icons_10"},
     };
     for (const auto& c : cases) {
-        const Bytes image = fixtures::build_nds_image(c.spec);
+        const Bytes image = fixtures::build_nds_image(c.plan);
         const auto record = verify_bytes(c.slot, image);
         ASSERT_TRUE(record) << slot_name(c.slot) << ": " << rom_error_display(record.error());
         EXPECT_EQ(record->slotId, c.slot);
-        EXPECT_EQ(record->gameCode, c.spec.game_code);
+        EXPECT_EQ(record->gameCode, c.plan.game_code);
         EXPECT_EQ(record->byteLength, image.size());
         EXPECT_EQ(record->sha1Hex, independent_sha1(image));
         EXPECT_EQ(record->tier, VerificationTier::VerifiedCompatible);
@@ -198,7 +198,7 @@ TEST(VerifyTest, EveryNdsSlotVerifiesItsOwnImage) {
 struct ContentCase {
     std::string name;
     RomSlotId slot;
-    std::function<NdsImageSpec()> spec;
+    std::function<NdsImageSpec()> plan;
     RomResult<std::string> fingerprint;
     PipelineConfig config = {};
 };
@@ -209,7 +209,7 @@ class NdsContentCheckTest : public ::testing::TestWithParam<ContentCase> {};
 
 TEST_P(NdsContentCheckTest, GivesTheFingerprintOrTheReason) {
     const auto& c = GetParam();
-    const auto result = verify_bytes(c.slot, fixtures::build_nds_image(c.spec()), c.config);
+    const auto result = verify_bytes(c.slot, fixtures::build_nds_image(c.plan()), c.config);
     const RomResult<std::string> fingerprint =
         result ? RomResult<std::string>(result->anchorFingerprint) : fail(result.error());
     EXPECT_EQ(fingerprint, c.fingerprint);
@@ -269,9 +269,9 @@ INSTANTIATE_TEST_SUITE_P(
                     fail(hack(kSlot3, "missing /a/0/0/4 battle sprite NARC in NitroFS"))},
         ContentCase{"Slot3PathsAreCaseSensitive", kSlot3,
                     [] {
-                        auto spec = battle_image();
-                        spec.files[0].path = "/A/0/0/4";
-                        return spec;
+                        auto plan = battle_image();
+                        plan.files[0].path = "/A/0/0/4";
+                        return plan;
                     },
                     fail(hack(kSlot3, "missing /a/0/0/4 battle sprite NARC in NitroFS"))},
         ContentCase{"Slot3MissingSound", kSlot3, [] { return battle_image(13000, with_magic("RGCN", 16), false); },
@@ -340,23 +340,23 @@ class GbaVerifyTest : public ::testing::TestWithParam<GbaCase> {};
 
 TEST_P(GbaVerifyTest, LenientCheckReportsTheScannedAnchor) {
     const auto [slot, layout] = GetParam();
-    auto spec = fixtures::default_gba_image_spec(layout);
-    spec.revision = 3;
-    const Bytes image = fixtures::build_gba_image(spec).bytes;
+    auto plan = fixtures::default_gba_image_spec(layout);
+    plan.revision = 3;
+    const Bytes image = fixtures::build_gba_image(plan).bytes;
     const auto scanned = locate_tileset_table(image, layout, layout == GbaLayout::Slot1 ? 43 : 17, false);
     ASSERT_TRUE(scanned);
 
     const auto record = verify_bytes(slot, image, lenient());
     ASSERT_TRUE(record) << rom_error_display(record.error());
-    EXPECT_EQ(*record, (VerifiedSlotRecord{slot, spec.game_code, 3, image.size(), independent_sha1(image),
+    EXPECT_EQ(*record, (VerifiedSlotRecord{slot, plan.game_code, 3, image.size(), independent_sha1(image),
                                            VerificationTier::VerifiedCompatible, scanned->anchor}));
 }
 
 TEST_P(GbaVerifyTest, StrictCheckRefusesAForeignAnchorAsTheScannerDoes) {
     const auto [slot, layout] = GetParam();
-    auto spec = fixtures::default_gba_image_spec(layout);
-    spec.tilesets[0].palettes[0] ^= 0xFF;  // the anchor covers the first tileset's palettes
-    const Bytes image = fixtures::build_gba_image(spec).bytes;
+    auto plan = fixtures::default_gba_image_spec(layout);
+    plan.tilesets[0].palettes[0] ^= 0xFF;  // the anchor covers the first tileset's palettes
+    const Bytes image = fixtures::build_gba_image(plan).bytes;
     const auto scanned = locate_tileset_table(image, layout, layout == GbaLayout::Slot1 ? 43 : 17, true);
     ASSERT_FALSE(scanned);
     ASSERT_EQ(scanned.error().kind(), RomExtractorError::Kind::HackRomGraphicsTampered);

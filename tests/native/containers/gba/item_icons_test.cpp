@@ -22,8 +22,8 @@ const std::vector<std::string> kAllNames = {"curix",       "dravo_sphere", "hype
                                             "stunmend",    "super_salvet", "varn_sphere"};
 
 template <class Spec>  // GbaImageSpec, const or not
-auto& icon_number(Spec& spec, std::uint16_t number) {
-    for (auto& icon : spec.icons) {
+auto& icon_number(Spec& plan, std::uint16_t number) {
+    for (auto& icon : plan.icons) {
         if (icon.item_number == number) return icon;
     }
     throw std::logic_error("no such icon");
@@ -42,8 +42,8 @@ std::vector<std::string> names_of(const NamedWebp& icons) {
     return names;
 }
 
-// `side` is 24 or 32; the picture comes from the spec's uncompressed sources.
-void expect_icon(const NamedWebp& icons, const GbaImageSpec& spec, const std::string& name, int side) {
+// `side` is 24 or 32; the picture comes from the plan's uncompressed sources.
+void expect_icon(const NamedWebp& icons, const GbaImageSpec& plan, const std::string& name, int side) {
     SCOPED_TRACE(name);
     const auto found = icons.find(name);
     ASSERT_NE(found, icons.end());
@@ -51,7 +51,7 @@ void expect_icon(const NamedWebp& icons, const GbaImageSpec& spec, const std::st
     ASSERT_TRUE(decoded.has_value());
     ASSERT_EQ(decoded->width, side);
     ASSERT_EQ(decoded->height, side);
-    const auto& icon = icon_number(spec, number_of(name));
+    const auto& icon = icon_number(plan, number_of(name));
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
             const auto index = gba_test::tiled_index(icon.pixels, side / 8, x, y);
@@ -67,10 +67,10 @@ int default_side(const std::string& name) { return name == "curix" || name == "s
 // ---------------------------------------------------------------------------------------------
 
 TEST(ItemIcons, DefaultImageGivesAllElevenIcons) {
-    const auto spec = fixtures::default_gba_image_spec(GbaLayout::Slot1);
-    const auto icons = extract_item_icons(fixtures::build_gba_image(spec).bytes);
+    const auto plan = fixtures::default_gba_image_spec(GbaLayout::Slot1);
+    const auto icons = extract_item_icons(fixtures::build_gba_image(plan).bytes);
     EXPECT_EQ(names_of(icons), kAllNames);
-    for (const auto& name : kAllNames) expect_icon(icons, spec, name, default_side(name));
+    for (const auto& name : kAllNames) expect_icon(icons, plan, name, default_side(name));
 }
 
 TEST(ItemIcons, ImagesBelow4096BytesGiveNothing) {
@@ -83,9 +83,9 @@ TEST(ItemIcons, ImagesBelow4096BytesGiveNothing) {
 TEST(ItemIcons, TableIsLookedForFrom4096On) {
     // The icon table follows the sprite palette (144 bytes) and description (292 bytes) tables.
     for (const auto& [icon_table, count] : {std::pair{4092u, 0u}, std::pair{4096u, 11u}, std::pair{4100u, 11u}}) {
-        auto spec = fixtures::default_gba_image_spec(GbaLayout::Slot1);
-        spec.tables_offset = icon_table - 436;
-        const auto image = fixtures::build_gba_image(spec);
+        auto plan = fixtures::default_gba_image_spec(GbaLayout::Slot1);
+        plan.tables_offset = icon_table - 436;
+        const auto image = fixtures::build_gba_image(plan);
         ASSERT_EQ(image.item_icon_table_offset, icon_table);
         EXPECT_EQ(extract_item_icons(image.bytes).size(), count) << icon_table;
     }
@@ -104,9 +104,9 @@ class ItemIconRows : public ::testing::TestWithParam<IconCase> {};
 
 TEST_P(ItemIconRows, ProducesWhatDecodes) {
     const auto& c = GetParam();
-    auto spec = fixtures::default_gba_image_spec(GbaLayout::Slot1);
-    if (c.edit) c.edit(spec);
-    auto image = fixtures::build_gba_image(spec);
+    auto plan = fixtures::default_gba_image_spec(GbaLayout::Slot1);
+    if (c.edit) c.edit(plan);
+    auto image = fixtures::build_gba_image(plan);
     if (c.patch) c.patch(image);
     const auto icons = extract_item_icons(image.bytes);
 
@@ -116,7 +116,7 @@ TEST_P(ItemIconRows, ProducesWhatDecodes) {
         const std::optional<int> side = changed == c.changed.end() ? default_side(name) : changed->second;
         if (!side) continue;
         expected_names.push_back(name);
-        expect_icon(icons, spec, name, *side);
+        expect_icon(icons, plan, name, *side);
     }
     EXPECT_EQ(names_of(icons), expected_names);
 }
@@ -127,14 +127,14 @@ std::map<std::string, std::optional<int>> all_left_out() {
     return out;
 }
 
-void set_pixels(GbaImageSpec& spec, std::uint16_t number, std::uint64_t bytes, std::uint32_t seed) {
+void set_pixels(GbaImageSpec& plan, std::uint16_t number, std::uint64_t bytes, std::uint32_t seed) {
     auto pixels = fixtures::invented_tiles((bytes + 31) / 32, seed);
     pixels.resize(bytes);
-    icon_number(spec, number).pixels = pixels;
+    icon_number(plan, number).pixels = pixels;
 }
 
-void share_picture(GbaImageSpec& spec, std::uint16_t number, std::uint16_t with) {
-    icon_number(spec, number).pixels = icon_number(spec, with).pixels;
+void share_picture(GbaImageSpec& plan, std::uint16_t number, std::uint16_t with) {
+    icon_number(plan, number).pixels = icon_number(plan, with).pixels;
 }
 
 void point_at(GbaImage& image, std::uint16_t number, std::uint32_t field, std::uint32_t value) {

@@ -23,8 +23,8 @@ const std::vector<std::string> kAllNames = {"boy",         "bug_catcher",  "gym_
                                             "prof_hollin", "rival_tarek",  "youngster"};
 
 template <class Spec>  // GbaImageSpec, const or not
-auto& sprite_number(Spec& spec, std::uint16_t number) {
-    for (auto& sprite : spec.sprites) {
+auto& sprite_number(Spec& plan, std::uint16_t number) {
+    for (auto& sprite : plan.sprites) {
         if (sprite.graphics_number == number) return sprite;
     }
     throw std::logic_error("no such sprite");
@@ -50,25 +50,25 @@ Colour fallback_colour(std::uint8_t index) {
 }
 
 // The colours stored under `tag` by the last of the first 18 palette table entries that has it.
-std::optional<Bytes> tagged_colours(const GbaImageSpec& spec, std::uint16_t tag) {
+std::optional<Bytes> tagged_colours(const GbaImageSpec& plan, std::uint16_t tag) {
     std::optional<Bytes> found;
-    for (std::size_t e = 0; e < spec.sprite_palettes.size() && e < 18; ++e) {
-        if (spec.sprite_palettes[e].tag == tag) found = spec.sprite_palettes[e].colours;
+    for (std::size_t e = 0; e < plan.sprite_palettes.size() && e < 18; ++e) {
+        if (plan.sprite_palettes[e].tag == tag) found = plan.sprite_palettes[e].colours;
     }
     return found;
 }
 
-void expect_strip(const NamedWebp& sprites, const GbaImageSpec& spec, const std::string& name, const Strip& strip) {
+void expect_strip(const NamedWebp& sprites, const GbaImageSpec& plan, const std::string& name, const Strip& strip) {
     SCOPED_TRACE(name);
     const auto found = sprites.find(name);
     ASSERT_NE(found, sprites.end());
     const auto decoded = gba_test::decode_webp(found->second);
     ASSERT_TRUE(decoded.has_value());
-    const auto& sprite = sprite_number(spec, number_of(name));
+    const auto& sprite = sprite_number(plan, number_of(name));
     const int w = sprite.width;
     ASSERT_EQ(decoded->width, static_cast<int>(strip.frames) * w);
     ASSERT_EQ(decoded->height, sprite.height);
-    const auto colours = tagged_colours(spec, sprite.palette_tag);
+    const auto colours = tagged_colours(plan, sprite.palette_tag);
     for (int y = 0; y < decoded->height; ++y) {
         for (int x = 0; x < decoded->width; ++x) {
             const auto index = gba_test::tiled_index(sprite.frames[x / w], w / 8, x % w, y);
@@ -92,11 +92,11 @@ std::vector<std::string> names_of(const NamedWebp& sprites) {
 // ---------------------------------------------------------------------------------------------
 
 TEST(OverworldSprites, DefaultImageGivesAllElevenStrips) {
-    const auto spec = fixtures::default_gba_image_spec(GbaLayout::Slot1);
-    const auto image = fixtures::build_gba_image(spec);
+    const auto plan = fixtures::default_gba_image_spec(GbaLayout::Slot1);
+    const auto image = fixtures::build_gba_image(plan);
     const auto sprites = extract_overworld_sprites(image.bytes);
     EXPECT_EQ(names_of(sprites), kAllNames);
-    for (const auto& name : kAllNames) expect_strip(sprites, spec, name, Strip{});
+    for (const auto& name : kAllNames) expect_strip(sprites, plan, name, Strip{});
 }
 
 TEST(OverworldSprites, ImagesBelow4096BytesGiveNothing) {
@@ -116,13 +116,13 @@ class OverworldSpriteScanStart : public ::testing::TestWithParam<ScanStartCase> 
 
 TEST_P(OverworldSpriteScanStart, TablesAreLookedForFrom4096On) {
     const auto& c = GetParam();
-    auto spec = fixtures::default_gba_image_spec(GbaLayout::Slot1);
-    spec.tables_offset = c.palette_table;
-    const auto image = fixtures::build_gba_image(spec);
+    auto plan = fixtures::default_gba_image_spec(GbaLayout::Slot1);
+    plan.tables_offset = c.palette_table;
+    const auto image = fixtures::build_gba_image(plan);
     ASSERT_EQ(image.sprite_description_table_offset, c.palette_table + 144);
     const auto sprites = extract_overworld_sprites(image.bytes);
     ASSERT_EQ(sprites.size(), c.strips);
-    if (c.strips > 0) expect_strip(sprites, spec, "player_kesh", Strip{9, c.colours});
+    if (c.strips > 0) expect_strip(sprites, plan, "player_kesh", Strip{9, c.colours});
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, OverworldSpriteScanStart,
@@ -145,9 +145,9 @@ class OverworldSpriteRows : public ::testing::TestWithParam<SpriteCase> {};
 
 TEST_P(OverworldSpriteRows, ProducesWhatDecodes) {
     const auto& c = GetParam();
-    auto spec = fixtures::default_gba_image_spec(GbaLayout::Slot1);
-    c.edit(spec);
-    auto image = fixtures::build_gba_image(spec);
+    auto plan = fixtures::default_gba_image_spec(GbaLayout::Slot1);
+    c.edit(plan);
+    auto image = fixtures::build_gba_image(plan);
     if (c.patch) c.patch(image);
     const auto sprites = extract_overworld_sprites(image.bytes);
 
@@ -156,10 +156,10 @@ TEST_P(OverworldSpriteRows, ProducesWhatDecodes) {
         const auto changed = c.changed.find(name);
         if (changed == c.changed.end()) {
             expected_names.push_back(name);
-            expect_strip(sprites, spec, name, Strip{});
+            expect_strip(sprites, plan, name, Strip{});
         } else if (changed->second) {
             expected_names.push_back(name);
-            expect_strip(sprites, spec, name, *changed->second);
+            expect_strip(sprites, plan, name, *changed->second);
         }
     }
     EXPECT_EQ(names_of(sprites), expected_names);

@@ -77,16 +77,16 @@ class DefaultImageTable : public ::testing::TestWithParam<std::tuple<GbaLayout, 
 
 TEST_P(DefaultImageTable, FindsEveryRecordInOrder) {
     const auto [layout, min_run] = GetParam();
-    const auto spec = fixtures::default_gba_image_spec(layout);
-    const auto image = fixtures::build_gba_image(spec);
+    const auto plan = fixtures::default_gba_image_spec(layout);
+    const auto image = fixtures::build_gba_image(plan);
     const auto table = locate_tileset_table(image.bytes, layout, min_run, false);
     ASSERT_TRUE(table.has_value()) << rom_error_display(table.error());
-    ASSERT_EQ(table->records.size(), spec.tilesets.size());
+    ASSERT_EQ(table->records.size(), plan.tilesets.size());
 
     const ByteView bytes = image.bytes;
-    for (std::size_t i = 0; i < spec.tilesets.size(); ++i) {
+    for (std::size_t i = 0; i < plan.tilesets.size(); ++i) {
         SCOPED_TRACE(i);
-        const auto& source = spec.tilesets[i];
+        const auto& source = plan.tilesets[i];
         const auto& record = table->records[i];
         EXPECT_EQ(record.compressed, source.compressed);
         EXPECT_EQ(record.secondary, source.secondary);
@@ -102,7 +102,7 @@ TEST_P(DefaultImageTable, FindsEveryRecordInOrder) {
             EXPECT_EQ(at(record.tiles_offset, source.tiles.size()), source.tiles);
         }
     }
-    EXPECT_EQ(table->anchor, independent_anchor(spec.tilesets[0].palettes, spec.tilesets[0].attributes));
+    EXPECT_EQ(table->anchor, independent_anchor(plan.tilesets[0].palettes, plan.tilesets[0].attributes));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLayouts, DefaultImageTable,
@@ -130,10 +130,10 @@ TEST_P(StrictAnchor, CleanDefaultImagePasses) {
 
 TEST_P(StrictAnchor, ModifiedPaletteIsRefusedOnlyWhenStrict) {
     const auto& c = GetParam();
-    auto spec = fixtures::default_gba_image_spec(c.layout);
-    spec.tilesets[0].palettes[2] ^= 0x01;
-    const auto image = fixtures::build_gba_image(spec);
-    const std::string anchor = independent_anchor(spec.tilesets[0].palettes, spec.tilesets[0].attributes);
+    auto plan = fixtures::default_gba_image_spec(c.layout);
+    plan.tilesets[0].palettes[2] ^= 0x01;
+    const auto image = fixtures::build_gba_image(plan);
+    const std::string anchor = independent_anchor(plan.tilesets[0].palettes, plan.tilesets[0].attributes);
 
     const auto lenient = locate_tileset_table(image.bytes, c.layout, c.min_run, false);
     ASSERT_TRUE(lenient.has_value());
@@ -150,9 +150,9 @@ TEST_P(StrictAnchor, ModifiedPaletteIsRefusedOnlyWhenStrict) {
 
 TEST_P(StrictAnchor, ModifiedAttributesChangeTheAnchor) {
     const auto& c = GetParam();
-    auto spec = fixtures::default_gba_image_spec(c.layout);
-    spec.tilesets[0].attributes[63] ^= 0x80;
-    const auto image = fixtures::build_gba_image(spec);
+    auto plan = fixtures::default_gba_image_spec(c.layout);
+    plan.tilesets[0].attributes[63] ^= 0x80;
+    const auto image = fixtures::build_gba_image(plan);
     const auto strict = locate_tileset_table(image.bytes, c.layout, c.min_run, true);
     ASSERT_FALSE(strict.has_value());
     EXPECT_EQ(strict.error().kind(), RomExtractorError::Kind::HackRomGraphicsTampered);

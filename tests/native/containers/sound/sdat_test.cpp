@@ -81,9 +81,9 @@ Bytes tiny_swar(std::uint8_t tag) {
 
 // C wave archives, each a tiny one-wave SWAR tagged with its number.
 Bytes tiny_sdat(std::size_t archive_count) {
-    SdatSpec spec;
-    for (std::size_t i = 0; i < archive_count; ++i) spec.wave_archives.emplace_back(tiny_swar(static_cast<std::uint8_t>(i)));
-    return build_sdat(spec);
+    SdatSpec plan;
+    for (std::size_t i = 0; i < archive_count; ++i) plan.wave_archives.emplace_back(tiny_swar(static_cast<std::uint8_t>(i)));
+    return build_sdat(plan);
 }
 
 Bytes read_file(const fs::path& path) {
@@ -146,10 +146,10 @@ TEST(ExtractCries, WritesFirstWaveOfEachSpeciesArchive) {
 TEST(ExtractCries, AllBattleSpeciesFromNdsImageFile) {
     TempDir dir;
     const auto root = dir.path() / "app" / "rom-cache" / "v1";
-    fixtures::NdsImageSpec spec;
-    spec.game_code = "XDNE";
-    spec.files = {{"/a/0/0/4", Bytes(300, 0x11)}, {"/sx_sound_data.sdat", fixtures::build_cry_sdat(649)}};
-    const Bytes image = fixtures::build_nds_image(spec);
+    fixtures::NdsImageSpec plan;
+    plan.game_code = "XDNE";
+    plan.files = {{"/a/0/0/4", Bytes(300, 0x11)}, {"/sx_sound_data.sdat", fixtures::build_cry_sdat(649)}};
+    const Bytes image = fixtures::build_nds_image(plan);
     const auto image_path = dir.path() / "slot3.nds";
     std::ofstream(image_path, std::ios::binary)
         .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
