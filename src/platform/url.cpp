@@ -14,14 +14,15 @@ std::expected<Url, std::string> parse_url(std::string_view text) {
         g_error_free(error);
         return std::unexpected(std::move(message));
     }
-    // GLib cannot print some parsed forms (a path starting with "//" and no host) and gives NULL.
-    char* normalised = g_uri_to_string(uri);
-    if (normalised == nullptr) {
-        g_uri_unref(uri);
-        return std::unexpected("URL has no printable form");
-    }
+    // GLib parses but cannot print a path that starts with "//" when there is no host.
     const char* host = g_uri_get_host(uri);
-    Url url{normalised, g_uri_get_scheme(uri), host ? host : "", g_uri_get_path(uri)};
+    const char* path = g_uri_get_path(uri);
+    if (host == nullptr && path[0] == '/' && path[1] == '/') {
+        g_uri_unref(uri);
+        return std::unexpected("URL path starts with \"//\" but has no host");
+    }
+    char* normalised = g_uri_to_string(uri);
+    Url url{normalised, g_uri_get_scheme(uri), host ? host : "", path};
     g_free(normalised);
     g_uri_unref(uri);
     return url;
