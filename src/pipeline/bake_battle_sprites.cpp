@@ -14,13 +14,12 @@
 #include "containers/sound/sdat.hpp"
 #include "pipeline/bake_progress.hpp"
 #include "pipeline/bake_slot.hpp"
+#include "pipeline/nds_paths.hpp"
 #include "pipeline/record_json.hpp"
 
 namespace varnok {
 namespace {
 
-constexpr std::string_view kBattleArchive = "/a/0/0/4";
-constexpr std::string_view kCryArchive = "/sx_sound_data.sdat";
 constexpr std::string_view kMetadataFile = "sprites/battle/oam-metadata.json";
 
 // Species s owns archive entries 20s to 20s + 19; these are the ones the bake reads.
@@ -173,7 +172,7 @@ RomResult<BattleSpriteMetadata> bake_all_species(BakeContext& bake, const Battle
 }
 
 RomResult<std::uint64_t> bake_cries(const BakeContext& bake, RomFile& file, const NitroFsIndex& fs) {
-    auto archive = find_verified_file(fs, kCryArchive);
+    auto archive = find_verified_file(fs, kBattleSoundArchive);
     if (!archive) return fail(std::move(archive.error()));
     return extract_cries(file, archive->offset, archive->length, bake.config.battle_species, bake.root);
 }
@@ -186,7 +185,7 @@ RomResult<VerifiedSlotRecord> bake_battle_sprites(BakeContext& bake) {
     RomFile& file = *slot->file;
     auto fs = read_nitro_fs(file);
     if (!fs) return fail(std::move(fs.error()));
-    auto entry = find_verified_file(*fs, kBattleArchive);
+    auto entry = find_verified_file(*fs, kBattleSpriteArchive);
     if (!entry) return fail(std::move(entry.error()));
     auto index = read_narc_index(file, *entry);
     if (!index) return fail(std::move(index.error()));

@@ -10,11 +10,11 @@
 #include "pipeline/bake_progress.hpp"
 #include "pipeline/bake_slot.hpp"
 #include "pipeline/follower_table.hpp"
+#include "pipeline/nds_paths.hpp"
 
 namespace varnok {
 namespace {
 
-constexpr std::string_view kFollowerArchive = "/a/0/8/1";
 
 RomResult<void> write_strips(const BakeContext& bake, const Btx0Strips& strips, std::uint16_t species,
                              std::string_view variant) {

@@ -11,12 +11,12 @@
 #include "containers/nitro2d/ncgr.hpp"
 #include "containers/nitro2d/nclr.hpp"
 #include "pipeline/bake_slot.hpp"
+#include "pipeline/nds_paths.hpp"
 
 namespace varnok {
 namespace {
 
-constexpr std::array<std::string_view, 2> kIconArchives{"/varntool/icongra/oy_varn_icon.narc",
-                                                        "/varntool/icongra/varn_icon.narc"};
+constexpr std::array<std::string_view, 2> kIconArchives{kIconArchive, kIconArchiveFallback};
 constexpr std::uint64_t kPaletteEntry = 0;
 constexpr std::array<std::uint64_t, 3> kIconEntries{7, 8, 9};
 

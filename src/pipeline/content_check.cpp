@@ -10,20 +10,15 @@
 #include "containers/gba/tileset_table.hpp"
 #include "containers/nds/narc.hpp"
 #include "containers/nds/nitro_fs.hpp"
+#include "pipeline/nds_paths.hpp"
 #include "pipeline/verify.hpp"
 
 namespace varnok {
 namespace {
 
-constexpr std::string_view kBattleArchive = "/a/0/0/4";
-constexpr std::string_view kBattleSound = "/sx_sound_data.sdat";
 constexpr std::uint64_t kFirstSpeciesFront = 20;
-constexpr std::string_view kFollowerArchive = "/a/0/8/1";
 constexpr std::uint64_t kFirstFollower = 297;
 constexpr std::uint16_t kFullFollowerThreshold = 846;
-constexpr std::string_view kIconArchive = "/varntool/icongra/oy_varn_icon.narc";
-constexpr std::string_view kIconArchiveFallback = "/varntool/icongra/varn_icon.narc";
-constexpr std::string_view kOsserySound = "/data/sound/oy_sound_data.sdat";
 constexpr std::size_t kMinIconEntries = 10;
 
 RomExtractorError hack(RomSlotId slot, std::string reason) {
@@ -54,7 +49,7 @@ RomResult<std::string> check_battle_sprites(RomFile& file, const PipelineConfig&
     constexpr auto slot = RomSlotId::Slot3DurnSellor;
     auto fs = read_nitro_fs(file);
     if (!fs) return fail(std::move(fs.error()));
-    const auto* archive = find_file(*fs, kBattleArchive);
+    const auto* archive = find_file(*fs, kBattleSpriteArchive);
     if (!archive) return fail(hack(slot, "missing /a/0/0/4 battle sprite NARC in NitroFS"));
     auto narc = read_narc_index(file, *archive);
     if (!narc) return fail(std::move(narc.error()));
@@ -70,7 +65,7 @@ RomResult<std::string> check_battle_sprites(RomFile& file, const PipelineConfig&
     if (!starts_with_magic(*unpacked, 16, "RGCN")) {
         return fail(hack(slot, "species #001 sprite entry does not unpack to RGCN (NCGR)"));
     }
-    if (!find_file(*fs, kBattleSound)) return fail(hack(slot, "missing /sx_sound_data.sdat sound archive in NitroFS"));
+    if (!find_file(*fs, kBattleSoundArchive)) return fail(hack(slot, "missing /sx_sound_data.sdat sound archive in NitroFS"));
     return fmt::format("dz_narc_{}", count);
 }
 
@@ -108,7 +103,7 @@ RomResult<std::string> check_icons(RomFile& file, const PipelineConfig& config) 
     if (!narc) return fail(std::move(narc.error()));
     const std::size_t count = narc->entries.size();
     if (count < kMinIconEntries) return fail(hack(slot, "Ossery icon NARC has insufficient entries"));
-    if (config.strict_checks && !find_file(*fs, kOsserySound)) {
+    if (config.strict_checks && !find_file(*fs, kOsserySoundArchive)) {
         return fail(hack(slot, "missing /data/sound/oy_sound_data.sdat in Ossery NitroFS"));
     }
     return fmt::format("oq_icons_{}", count);
