@@ -8,30 +8,12 @@ program=$1
 probe=$2
 make_samples=$3
 script=$(dirname "$0")/native_road.js
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/home" "$work/runtime" "$work/data"
-chmod 700 "$work/runtime"
-# No sound card here: a null ALSA device lets media load.
-printf 'pcm.!default { type null }\n' > "$work/home/.asoundrc"
+. "$(dirname "$0")/window_run.sh"
+window_setup
+mkdir -p "$work/data"
 "$make_samples" "$work/samples" >/dev/null || { echo "make_sample_roms failed"; exit 1; }
-
-env -i PATH="$PATH" LANG=C.UTF-8 HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" XDG_DATA_HOME="$work/data" \
-    WEBKIT_DISABLE_COMPOSITING_MODE=1 NO_AT_BRIDGE=1 GTK_MODULES="$probe" VARNOK_SMOKE_RUN="$work" \
-    VARNOK_PROBE_SCRIPT="$script" VARNOK_PROBE_SAMPLES="$work/samples" \
-    xvfb-run -a -s "-screen 0 1280x800x24" timeout -k 5 80 "$program" >"$work/stdout" 2>"$work/stderr"
-status=$?
-
-# Every process of the run carries VARNOK_SMOKE_RUN: none may outlive the program.
-leftover() {
-    grep -lsz "^VARNOK_SMOKE_RUN=$work\$" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3
-}
-for _ in 1 2 3 4 5 6 7 8 9 10; do
-    [ -z "$(leftover)" ] && break
-    sleep 0.5
-done
-stray=$(leftover)
-[ -n "$stray" ] && kill -9 $stray 2>/dev/null
+window_run 80 1280x800x24 "$program" XDG_DATA_HOME="$work/data" GTK_MODULES="$probe" \
+    VARNOK_PROBE_SCRIPT="$script" VARNOK_PROBE_SAMPLES="$work/samples"
 
 python3 - "$status" "$work/stdout" "$work/stderr" "$stray" "$work/data" "$work/samples" <<'PY'
 import json, os, sys

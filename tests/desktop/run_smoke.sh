@@ -8,28 +8,9 @@ set -u
 program=$1
 probe=$2
 mode=${3:-program}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/home" "$work/runtime"
-chmod 700 "$work/runtime"
-# No sound card here: a null ALSA device lets media load.
-printf 'pcm.!default { type null }\n' > "$work/home/.asoundrc"
-
-env -i PATH="$PATH" LANG=C.UTF-8 HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
-    WEBKIT_DISABLE_COMPOSITING_MODE=1 NO_AT_BRIDGE=1 GTK_MODULES="$probe" VARNOK_SMOKE_RUN="$work" \
-    xvfb-run -a -s "-screen 0 1920x1080x24" timeout -k 5 50 "$program" >"$work/stdout" 2>"$work/stderr"
-status=$?
-
-# Every process of the run carries VARNOK_SMOKE_RUN: none may outlive the program.
-leftover() {
-    grep -lsz "^VARNOK_SMOKE_RUN=$work\$" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3
-}
-for _ in 1 2 3 4 5 6 7 8 9 10; do
-    [ -z "$(leftover)" ] && break
-    sleep 0.5
-done
-stray=$(leftover)
-[ -n "$stray" ] && kill -9 $stray 2>/dev/null
+. "$(dirname "$0")/window_run.sh"
+window_setup
+window_run 50 1920x1080x24 "$program" GTK_MODULES="$probe"
 
 python3 - "$status" "$work/stdout" "$work/stderr" "$stray" "$mode" <<'PY'
 import json, sys
