@@ -15,15 +15,12 @@ mkdir -p "$work/data"
 window_run 80 1280x800x24 "$program" XDG_DATA_HOME="$work/data" GTK_MODULES="$probe" \
     VARNOK_PROBE_SCRIPT="$script" VARNOK_PROBE_SAMPLES="$work/samples"
 
-python3 - "$status" "$work/stdout" "$work/stderr" "$stray" "$work/data" "$work/samples" <<'PY'
+PYTHONPATH="$(dirname "$0")" python3 - "$status" "$work/stdout" "$work/stderr" "$stray" "$work/data" "$work/samples" <<'PY'
 import json, os, sys
-status, stdout_path, stderr_path, stray, data, samples = sys.argv[1:7]
-stdout = open(stdout_path, encoding="utf-8", errors="replace").read()
-stderr = open(stderr_path, encoding="utf-8", errors="replace").read()
-failures = []
-def check(ok, what):
-    if not ok:
-        failures.append(what)
+from window_judge import RunJudge
+judge = RunJudge(*sys.argv[1:5])
+data, samples = sys.argv[5:7]
+stdout, check = judge.stdout, judge.check
 
 SLOTS = ["slot1_tovasi", "slot2_quessen", "slot3_durn_sellor", "slot4_merrow_tallis", "slot5_ossery"]
 PERCENTS = [4, 16, 20, 28, 30, 32, 35, 37, 40, 42, 45, 47, 50, 52, 55, 57, 60, 62,
@@ -89,18 +86,10 @@ check(isinstance(r.get("clearedState"), dict) and r["clearedState"].get("existin
       f"the state after clearing is not a null lock: {r.get('clearedState')}")
 check(not os.path.exists(cache_root), "the cache folder is still there after clearing")
 
-check(int(status) == 0, f"exit status {status}, not 0")
-ENVIRONMENT_NOTES = ("Unable to get session D-Bus address", "WebKit wasn't able to find a WebVTT encoder",
-                     "GStreamer element fakevideosink not found")
-own = [l for l in stderr.splitlines() if l.strip() and not any(n in l for n in ENVIRONMENT_NOTES)]
-check(own == [], "the program wrote to standard error")
-check(stray == "", f"processes left behind: {stray}")
+judge.check_clean_exit()
 summary = {k: v for k, v in r.items() if k not in ("bake", "readyState", "lockFile", "events")}
 summary["events"] = len(events)
 summary["loads"] = loads
-if failures:
-    print("desktop native road test failed:", *failures, sep="\n  ")
-    print("--- seen\n" + json.dumps(summary)[:3000] + "\n--- stderr\n" + stderr[-3000:])
-    sys.exit(1)
-print("desktop native road test passed:", json.dumps(summary))
+judge.finish("desktop native road test", json.dumps(summary),
+             "--- seen\n" + json.dumps(summary)[:3000] + "\n--- stderr\n" + judge.stderr[-3000:])
 PY

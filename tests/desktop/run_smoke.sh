@@ -12,15 +12,12 @@ mode=${3:-program}
 window_setup
 window_run 50 1920x1080x24 "$program" GTK_MODULES="$probe"
 
-python3 - "$status" "$work/stdout" "$work/stderr" "$stray" "$mode" <<'PY'
+PYTHONPATH="$(dirname "$0")" python3 - "$status" "$work/stdout" "$work/stderr" "$stray" "$mode" <<'PY'
 import json, sys
-status, stdout_path, stderr_path, stray, mode = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5]
-stdout = open(stdout_path, encoding="utf-8", errors="replace").read()
-stderr = open(stderr_path, encoding="utf-8", errors="replace").read()
-failures = []
-def check(ok, what):
-    if not ok:
-        failures.append(what)
+from window_judge import RunJudge
+judge = RunJudge(*sys.argv[1:5])
+mode = sys.argv[5]
+stdout, check = judge.stdout, judge.check
 
 lines = [l[len("SMOKE "):] for l in stdout.splitlines() if l.startswith("SMOKE ")]
 check(len(lines) == 1, "the probe printed no result")
@@ -49,17 +46,6 @@ check(page.get("media") == {"srcKept": True, "blob": True, "load": "loaded", "pl
 check(page.get("innerSize") == [1280, 720], "the window's inner size is not 1280x720")
 check(page.get("location") == "ferry://localhost/index.html", "the page is not the embedded index.html")
 check("F11" in result["keys"] and "F12" in result["keys"], "F11 and F12 did not reach the page")
-check(status == 0, f"exit status {status}, not 0")
-# The program writes nothing of its own; WebKit's media stack notes what this headless machine
-# lacks (no session bus, GStreamer plug-ins that are not installed) and nothing else may appear.
-ENVIRONMENT_NOTES = ("Unable to get session D-Bus address", "WebKit wasn't able to find a WebVTT encoder",
-                     "GStreamer element fakevideosink not found")
-own = [l for l in stderr.splitlines() if l.strip() and not any(n in l for n in ENVIRONMENT_NOTES)]
-check(own == [], "the program wrote to standard error")
-check(stray == "", f"processes left behind: {stray}")
-if failures:
-    print("desktop smoke test failed:", *failures, sep="\n  ")
-    print("--- stdout\n" + stdout + "--- stderr\n" + stderr)
-    sys.exit(1)
-print("desktop smoke test passed:", json.dumps(result))
+judge.check_clean_exit()
+judge.finish("desktop smoke test", json.dumps(result), "--- stdout\n" + stdout + "--- stderr\n" + judge.stderr)
 PY
