@@ -1,7 +1,8 @@
 # Fuzz targets of the native readers (tests/fuzz/*_fuzz.cpp), built only with -DVARNOK_FUZZ=ON.
 # The readers use std::expected, which clang 14 cannot compile against this libstdc++, so with GCC
-# the readers get ASan/UBSan and comparison tracing and link clang's libFuzzer runtime (run them
-# with -use_value_profile=1); with a newer clang they get -fsanitize=fuzzer instead.
+# the readers get ASan/UBSan, block and comparison tracing (tests/fuzz/gcc_coverage.cpp turns the
+# block trace into edge counters) and link clang's libFuzzer runtime (run them with
+# -use_value_profile=1); with a newer clang they get -fsanitize=fuzzer instead.
 option(VARNOK_FUZZ "Build the libFuzzer targets of the native readers" OFF)
 if(NOT VARNOK_FUZZ)
   return()
@@ -17,10 +18,16 @@ else()
     message(FATAL_ERROR "VARNOK_FUZZ needs libclang_rt.fuzzer-x86_64.a (libclang-rt-dev)")
   endif()
   list(GET VARNOK_FUZZER_RUNTIME 0 VARNOK_FUZZER_RUNTIME)
-  set(VARNOK_FUZZ_COMPILE ${VARNOK_FUZZ_SANITIZERS} -fsanitize-coverage=trace-cmp)
+  # The runtime's own trace-pc hook only prints that it is unsupported; ours replaces it.
+  set(VARNOK_GCC_FUZZER_RUNTIME ${CMAKE_BINARY_DIR}/libfuzzer_for_gcc.a)
+  add_custom_command(OUTPUT ${VARNOK_GCC_FUZZER_RUNTIME}
+    COMMAND objcopy --weaken-symbol=__sanitizer_cov_trace_pc ${VARNOK_FUZZER_RUNTIME} ${VARNOK_GCC_FUZZER_RUNTIME}
+    DEPENDS ${VARNOK_FUZZER_RUNTIME} VERBATIM)
+  add_custom_target(varnok_gcc_fuzzer_runtime DEPENDS ${VARNOK_GCC_FUZZER_RUNTIME})
+  set(VARNOK_FUZZ_COMPILE ${VARNOK_FUZZ_SANITIZERS} -fsanitize-coverage=trace-pc,trace-cmp)
   set(VARNOK_FUZZ_LINK -fsanitize=address,undefined)
-  set(VARNOK_FUZZ_RUNTIME_LIBS ${VARNOK_FUZZER_RUNTIME})
-  set(VARNOK_FUZZ_EXTRA_SOURCES tests/fuzz/float_compare_hooks.cpp)
+  set(VARNOK_FUZZ_RUNTIME_LIBS ${VARNOK_GCC_FUZZER_RUNTIME})
+  set(VARNOK_FUZZ_EXTRA_SOURCES tests/fuzz/gcc_coverage.cpp)
 endif()
 
 # The readers again, instrumented; the normal targets stay as they are.
@@ -28,6 +35,9 @@ add_library(varnok_fuzz_core STATIC ${VARNOK_CORE_SOURCES} ${VARNOK_FUZZ_EXTRA_S
 target_include_directories(varnok_fuzz_core PUBLIC src ${CMAKE_BINARY_DIR}/generated tests/fuzz)
 target_link_libraries(varnok_fuzz_core PUBLIC PkgConfig::WEBP OpenSSL::Crypto fmt::fmt nlohmann_json::nlohmann_json
   ${VARNOK_FUZZ_RUNTIME_LIBS})
+if(TARGET varnok_gcc_fuzzer_runtime)
+  add_dependencies(varnok_fuzz_core varnok_gcc_fuzzer_runtime)
+endif()
 target_compile_options(varnok_fuzz_core PUBLIC ${VARNOK_FUZZ_COMPILE})
 target_link_options(varnok_fuzz_core PUBLIC ${VARNOK_FUZZ_LINK})
 

@@ -86,12 +86,29 @@ Seeds btx0_seeds() {
 
 Bytes gba_image(GbaLayout layout) { return build_gba_image(default_gba_image_spec(layout)).bytes; }
 
-Seeds tileset_table_seeds() {
-    // Option byte: bit 0 layout, bit 1 strict, bits 2..5 minimum run.
-    return {prefixed(0x04, gba_image(GbaLayout::Slot1)), prefixed(0x07, gba_image(GbaLayout::Slot2))};
+// The full images are slow to scan under instrumentation; the small ones keep the fuzzer quick.
+Bytes small_tileset_image() {
+    GbaImageSpec plan = default_gba_image_spec(GbaLayout::Slot1);
+    plan.tilesets.erase(plan.tilesets.begin() + 4, plan.tilesets.end());
+    plan.sprite_palettes.clear();
+    plan.sprites.clear();
+    plan.icons.clear();
+    return build_gba_image(plan).bytes;
 }
 
-Seeds gba_sprite_seeds() { return {gba_image(GbaLayout::Slot1)}; }
+Bytes sprites_only_image() {
+    GbaImageSpec plan = default_gba_image_spec(GbaLayout::Slot1);
+    plan.tilesets.clear();
+    return build_gba_image(plan).bytes;
+}
+
+Seeds tileset_table_seeds() {
+    // Option byte: bit 0 layout, bit 1 strict, bits 2..5 minimum run.
+    return {prefixed(0x04, gba_image(GbaLayout::Slot1)), prefixed(0x07, gba_image(GbaLayout::Slot2)),
+            prefixed(0x0C, small_tileset_image())};
+}
+
+Seeds gba_sprite_seeds() { return {gba_image(GbaLayout::Slot1), sprites_only_image()}; }
 
 Seeds sdat_seeds() { return {prefixed(2, build_cry_sdat(3))}; }
 
