@@ -1,8 +1,10 @@
 # The two commands of the README: `make run` and `make test`. Each runs the set-up first.
 BUILD ?= build
+# The native tests again, under AddressSanitizer and UndefinedBehaviorSanitizer.
+SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build run test test-native test-web test-e2e bench sample-roms
+.PHONY: setup build build-sanitize run test bench sample-roms
 
 setup:
 	@bash scripts/setup.sh
@@ -14,8 +16,12 @@ build: setup
 run: build
 	@$(BUILD)/game-varnok
 
-test: build
-	@bash scripts/test.sh $(BUILD)
+build-sanitize: setup
+	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNOK_SANITIZE=ON >/dev/null
+	@cmake --build $(SANITIZE_BUILD) --target native_tests -j $(JOBS)
+
+test: build build-sanitize
+	@bash scripts/test.sh $(BUILD) $(SANITIZE_BUILD)
 
 bench: build
 	@$(BUILD)/varnok_bench
