@@ -1,6 +1,7 @@
 # The two commands of the README: `make run` and `make test`. Each runs the set-up first.
 BUILD ?= build
-# The native tests again, under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The native tests again, under AddressSanitizer and UndefinedBehaviorSanitizer. Unoptimised: with
+# both sanitizers, -O2 compiles three times slower and the suite runs only a little faster.
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 
@@ -17,7 +18,7 @@ run: build
 	@$(BUILD)/game-varnok
 
 build-sanitize: setup
-	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNOK_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARNOK_SANITIZE=ON >/dev/null
 	@cmake --build $(SANITIZE_BUILD) --target native_tests -j $(JOBS)
 
 test: build build-sanitize
