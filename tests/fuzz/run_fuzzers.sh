@@ -24,7 +24,7 @@ run_one() {
 }
 export -f run_one
 
-stat() { grep -o "stat::$1: *[0-9]*" "$2" | grep -o '[0-9]*$' || echo '?'; }
+final_stat() { grep -o "stat::$1: *[0-9]*" "$2" | grep -o '[0-9]*$' || echo '?'; }
 
 rm -f "$out/failed"
 targets=$(cd "$build" && ls fuzz_* | grep -v '\.')
@@ -32,8 +32,8 @@ printf '%s\n' $targets | xargs -P "$jobs" -I{} bash -c 'run_one "$@"' run_one "$
 for target in $targets; do
     log=$out/logs/$target.log
     printf '%s: %s executions, %s/s, %s MB peak RSS, %s inputs in the corpus\n' "$target" \
-        "$(stat number_of_executed_units "$log")" "$(stat average_exec_per_sec "$log")" \
-        "$(stat peak_rss_mb "$log")" "$(find "$out/corpus/$target" -type f | wc -l)"
+        "$(final_stat number_of_executed_units "$log")" "$(final_stat average_exec_per_sec "$log")" \
+        "$(final_stat peak_rss_mb "$log")" "$(find "$out/corpus/$target" -type f | wc -l)"
 done
 if [[ -s $out/failed ]]; then
     echo "failed: $(tr '\n' ' ' <"$out/failed")(see $out/logs and $out/artifacts)" >&2

@@ -68,27 +68,27 @@ void BM_DecodeBattleNcgr(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeBattleNcgr);
 
+// Encodes one picture per iteration and reports the file size.
+void encode_repeatedly(benchmark::State& state, ByteView rgba, std::uint32_t width, std::uint32_t height) {
+    std::size_t bytes = 0;
+    for (auto _ : state) bytes = encode_webp(rgba, width, height).value().size();
+    state.counters["file_bytes"] = static_cast<double>(bytes);
+}
+
 void BM_EncodeWebpBattleSprite(benchmark::State& state) {
     const RgbaImage sprite = battle_sprite();
-    std::size_t bytes = 0;
-    for (auto _ : state) bytes = encode_webp(sprite.pixels, sprite.width, sprite.height).value().size();
-    state.counters["file_bytes"] = static_cast<double>(bytes);
+    encode_repeatedly(state, sprite.pixels, sprite.width, sprite.height);
 }
 BENCHMARK(BM_EncodeWebpBattleSprite);
 
 void BM_EncodeWebpFollowerStrip(benchmark::State& state) {
     const Btx0Strips strip = follower_strip();
-    std::size_t bytes = 0;
-    for (auto _ : state) bytes = encode_webp(strip.normal, strip.strip_width, strip.strip_height).value().size();
-    state.counters["file_bytes"] = static_cast<double>(bytes);
+    encode_repeatedly(state, strip.normal, strip.strip_width, strip.strip_height);
 }
 BENCHMARK(BM_EncodeWebpFollowerStrip);
 
 void BM_EncodeWebpAtlas256x1024(benchmark::State& state) {
-    const Bytes atlas = tileset_atlas();
-    std::size_t bytes = 0;
-    for (auto _ : state) bytes = encode_webp(atlas, 256, 1024).value().size();
-    state.counters["file_bytes"] = static_cast<double>(bytes);
+    encode_repeatedly(state, tileset_atlas(), 256, 1024);
 }
 BENCHMARK(BM_EncodeWebpAtlas256x1024)->Unit(benchmark::kMillisecond);
 

@@ -18,8 +18,7 @@ struct Lz10 {
     static constexpr const char* flag_eof = "unexpected EOF reading LZ10 flag byte";
     static constexpr const char* literal_eof = "unexpected EOF reading LZ10 literal";
     static constexpr std::size_t longest_copy = 0xF + 3;
-    // A block of a flag byte and eight 2-byte references yields 144 bytes from 17.
-    static constexpr std::size_t most_output_per_input_byte = 9;
+    static constexpr std::size_t longest_copy_token = 2;
 
     static RomResult<BackReference> read_reference(ByteView in, std::size_t& pos) {
         if (in.size() - pos < 2) {
@@ -37,8 +36,7 @@ struct Lz11 {
     static constexpr const char* flag_eof = "unexpected EOF reading LZ11 flag byte";
     static constexpr const char* literal_eof = "unexpected EOF reading LZ11 literal";
     static constexpr std::size_t longest_copy = 0xFFFF + 273;
-    // A block of a flag byte and eight 4-byte references yields 8 * 65808 bytes from 33.
-    static constexpr std::size_t most_output_per_input_byte = 15954;
+    static constexpr std::size_t longest_copy_token = 4;  // mode 1
 
     static RomResult<BackReference> read_reference(ByteView in, std::size_t& pos) {
         if (pos == in.size()) return fail(RomExtractorError::corrupt_compression("unexpected EOF reading LZ11 token"));
@@ -66,13 +64,16 @@ struct Lz11 {
 // Fills exactly `size` bytes from the blocks starting at `pos`; input after that point is ignored.
 template <class Format>
 RomResult<Bytes> decode_blocks(ByteView in, std::size_t pos, std::size_t size) {
+    // The densest block: a flag byte and eight longest copies.
+    constexpr std::size_t longest_block = 8 * Format::longest_copy;
+    constexpr std::size_t most_output_per_input_byte =
+        (longest_block + 8 * Format::longest_copy_token) / (1 + 8 * Format::longest_copy_token);
     Bytes out;
     // No more than the input can yield: a short stream declaring 16 MiB fails without taking it.
-    out.reserve(std::min(size, (in.size() - pos) * Format::most_output_per_input_byte));
+    out.reserve(std::min(size, (in.size() - pos) * most_output_per_input_byte));
     std::size_t written = 0;
     // The zero-filled part grows ahead of the writes, a block's longest output at a time and at least
     // doubling, so a truncated stream that declares 16 MiB touches little more than it wrote.
-    constexpr std::size_t longest_block = 8 * Format::longest_copy;
     while (written < size) {
         if (pos == in.size()) return fail(RomExtractorError::corrupt_compression(Format::flag_eof));
         const std::uint8_t flags = in[pos++];
