@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { receiveLenient, validate } from "../protocol/receipt";
-import { lookupDisplayName } from "./displayName";
+import { lookupDisplayName, mapDisplayName } from "./displayName";
+import { goldenMapDescriptors } from "./goldenMapDescriptors";
 import { offlineGameDatabase as db } from "./offlineGameDatabase";
 import { stringPackSchema, type StringPack } from "./stringPack";
 
@@ -41,6 +42,32 @@ describe("lookupDisplayName", () => {
     const english = pack({ species: { "25": "Sparky" } }, "en");
     expect(lookupDisplayName(db, "species", 25, "zh-Hans", english)).toBe(db.species["25"]?.names["zh-Hans"]);
     expect(lookupDisplayName(db, "species", 25, "en", english)).toBe("Sparky");
+  });
+
+  const tables = ["species", "moves", "abilities", "items", "systemMessages"] as const;
+  const inheritedNames = ["constructor", "toString", "__proto__", "hasOwnProperty", "valueOf"];
+  const inheritedLookups = tables.flatMap((table) => inheritedNames.map((id) => [table, id] as const));
+
+  it.each(inheritedLookups)("gives %s %j as its id, with or without a pack", (table, id) => {
+    const withPack = pack({ [table]: { "1": "一号" } });
+    expect(lookupDisplayName(db, table, id)).toBe(id);
+    expect(lookupDisplayName(db, table, id, "zh-Hans", withPack)).toBe(id);
+    expect(lookupDisplayName(db, table, id, "zh-Hans", pack({}))).toBe(id);
+  });
+});
+
+describe("mapDisplayName", () => {
+  const firstMap = goldenMapDescriptors[0]!;
+
+  it.each([
+    [firstMap.mapId, firstMap.name["zh-Hans"]],
+    ["MAP_ROUTE3", "MAP_ROUTE3"],
+    ["constructor", "constructor"],
+    ["__proto__", "__proto__"],
+    [null, "离线"],
+    [undefined, "离线"],
+  ])("shows map %j as %j", (mapId, name) => {
+    expect(mapDisplayName(mapId)).toBe(name);
   });
 });
 
