@@ -2,6 +2,7 @@ import { describe, expect, it } from "vitest";
 import { receiveLenient, validate } from "../protocol/receipt";
 import { lookupDisplayName, mapDisplayName } from "./displayName";
 import { goldenMapDescriptors } from "./goldenMapDescriptors";
+import { inheritedNames } from "./inheritedNames.fixture";
 import { offlineGameDatabase as db } from "./offlineGameDatabase";
 import { stringPackSchema, type StringPack } from "./stringPack";
 
@@ -45,7 +46,6 @@ describe("lookupDisplayName", () => {
   });
 
   const tables = ["species", "moves", "abilities", "items", "systemMessages"] as const;
-  const inheritedNames = ["constructor", "toString", "__proto__", "hasOwnProperty", "valueOf"];
   const inheritedLookups = tables.flatMap((table) => inheritedNames.map((id) => [table, id] as const));
 
   it.each(inheritedLookups)("gives %s %j as its id, with or without a pack", (table, id) => {
@@ -62,8 +62,7 @@ describe("mapDisplayName", () => {
   it.each([
     [firstMap.mapId, firstMap.name["zh-Hans"]],
     ["MAP_ROUTE3", "MAP_ROUTE3"],
-    ["constructor", "constructor"],
-    ["__proto__", "__proto__"],
+    ...inheritedNames.map((id) => [id, id]),
     [null, "离线"],
     [undefined, "离线"],
   ])("shows map %j as %j", (mapId, name) => {

@@ -55,6 +55,7 @@ const progress: RomBakeProgress = {
 };
 
 afterEach(() => {
+  vi.restoreAllMocks();
   Reflect.deleteProperty(window, "__FERRY__");
 });
 
@@ -65,8 +66,13 @@ describe("in a plain browser", () => {
     await expect(clearRomCache()).resolves.toBeUndefined();
   });
 
-  it("uses the page's user agent by default", () => {
-    expect(localAssetUrl("a.webp")).toBe(localAssetUrl("a.webp", navigator.userAgent));
+  it.each([
+    ["Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 Edg/120.0", "http://local-asset.localhost/a.webp"],
+    ["Mozilla/5.0 (Linux; Android 14) AppleWebKit/537.36", "http://local-asset.localhost/a.webp"],
+    ["Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/605.1.15", "local-asset://localhost/a.webp"],
+  ])("follows the page's user agent %j by default", (agent, url) => {
+    vi.spyOn(navigator, "userAgent", "get").mockReturnValue(agent);
+    expect(localAssetUrl("a.webp")).toBe(url);
   });
 
   it("requests full screen on the document element", async () => {

@@ -1,5 +1,6 @@
 import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { describe, expect, it } from "vitest";
+import { inheritedNames } from "../data/inheritedNames.fixture";
 import {
   applyFullscreen,
   formatNativeError,
@@ -85,6 +86,13 @@ describe("formatNativeError", () => {
   ])("%j shows as %j", (value, expected) => {
     expect(formatNativeError(value)).toBe(expected);
   });
+
+  it.each(inheritedNames)(
+    "shows the inherited name %j as an ordinary code",
+    (code) => {
+      expect(formatNativeError({ code, message: "x" })).toBe(`[${code}] x`);
+    },
+  );
 
   const contractDir = new URL("../../tests/contract/", import.meta.url);
   const contractFiles = existsSync(contractDir)

@@ -63,10 +63,11 @@ export function formatNativeErrorPayload(value: unknown): string {
   return JSON.stringify(value);
 }
 
-const codePrefixes: Readonly<Record<string, string>> = {
-  HACK_ROM_GRAPHICS_TAMPERED: "检测到民间魔改 Hack ROM（图形表与原版不同构）：",
-  WRONG_SLOT_GAME_CODE: "卡带型号与当前槽位不匹配：",
-};
+/** By error code; a Map, since the code comes from the native side and may be any text. */
+const codePrefixes: ReadonlyMap<string, string> = new Map([
+  ["HACK_ROM_GRAPHICS_TAMPERED", "检测到民间魔改 Hack ROM（图形表与原版不同构）："],
+  ["WRONG_SLOT_GAME_CODE", "卡带型号与当前槽位不匹配："],
+]);
 
 /** One line of user text for any rejection of a native command. */
 export function formatNativeError(value: unknown): string {
@@ -74,7 +75,7 @@ export function formatNativeError(value: unknown): string {
     const code = String(value.code);
     if (!("message" in value)) return `[${code}]`;
     const message = formatNativeErrorPayload(value.message);
-    return `${codePrefixes[code] ?? `[${code}] `}${message}`;
+    return `${codePrefixes.get(code) ?? `[${code}] `}${message}`;
   }
   if (value instanceof Error) return value.message;
   return formatNativeErrorPayload(value);
