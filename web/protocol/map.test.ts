@@ -80,7 +80,7 @@ describe("MapWarp and MapNpc", () => {
 
 describe("cells", () => {
   it("blocks any non-zero collision and every missing cell", () => {
-    expect([0, 1, 2, 3, 4, 5].map((i) => mapCellAt(bundle, i % 3, Math.floor(i / 3)).blocked)).toEqual([
+    expect([0, 1, 2, 3, 4, 5].map((i) => mapCellAt(bundle, i % 3, Math.floor(i / 3))?.blocked)).toEqual([
       false, true, true, false, true, true,
     ]);
   });
@@ -88,6 +88,19 @@ describe("cells", () => {
   it("reads missing cells as metatile 0, layer 0 and normal", () => {
     expect(mapCellAt(bundle, 2, 1)).toEqual({ metatileId: 0, layerType: 0, tileKind: "normal", collision: 1, blocked: true });
     expect(mapCellAt(bundle, 1, 0)).toMatchObject({ metatileId: 2, layerType: 1, tileKind: "tall_grass" });
+  });
+
+  // (3, 0) and (-1, 1) index cells of a neighbouring row, (3, 0) a passable one.
+  it.each([
+    [-1, 0],
+    [3, 0],
+    [3, 1],
+    [-1, 1],
+    [0, -1],
+    [0, 2],
+    [0.5, 0],
+  ])("has no cell at (%s, %s) outside the map", (x, y) => {
+    expect(mapCellAt(bundle, x, y)).toBeUndefined();
   });
 
   it.each([

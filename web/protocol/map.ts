@@ -78,8 +78,16 @@ export interface MapCell {
   readonly blocked: boolean;
 }
 
-/** The cell at (x, y) inside the map; a missing grid entry reads as metatile 0, layer 0, "normal", collision 1. */
-export function mapCellAt(bundle: MapBundle, x: number, y: number): MapCell {
+function isInsideMap(bundle: MapBundle, x: number, y: number): boolean {
+  return Number.isInteger(x) && Number.isInteger(y) && x >= 0 && x < bundle.width && y >= 0 && y < bundle.height;
+}
+
+/**
+ * The cell at (x, y), or none outside the map (an x past the edge would index the next row); a missing
+ * grid entry reads as metatile 0, layer 0, "normal", collision 1.
+ */
+export function mapCellAt(bundle: MapBundle, x: number, y: number): MapCell | undefined {
+  if (!isInsideMap(bundle, x, y)) return undefined;
   const index = y * bundle.width + x;
   const collision = bundle.collisionGrid[index] ?? 1;
   return {
