@@ -59,13 +59,15 @@ describe("lookupDisplayName", () => {
 describe("mapDisplayName", () => {
   const firstMap = goldenMapDescriptors[0]!;
 
-  it.each([
+  const cases: [mapId: string | null | undefined, name: string][] = [
     [firstMap.mapId, firstMap.name["zh-Hans"]],
     ["MAP_ROUTE3", "MAP_ROUTE3"],
-    ...inheritedNames.map((id) => [id, id]),
+    ...inheritedNames.map((id): [string, string] => [id, id]),
     [null, "离线"],
     [undefined, "离线"],
-  ])("shows map %j as %j", (mapId, name) => {
+  ];
+
+  it.each(cases)("shows map %j as %j", (mapId, name) => {
     expect(mapDisplayName(mapId)).toBe(name);
   });
 });
