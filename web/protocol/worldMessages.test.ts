@@ -1,13 +1,108 @@
 import { describe, expect, it } from "vitest";
+import type { z } from "zod";
 import { receiveLenient } from "./receipt";
 import {
   worldClientMessageBodies,
+  type WorldClientMessageBody,
   WorldClientMessageType,
   worldMessageReceipt,
   worldServerMessages,
   WorldServerMessageType,
 } from "./worldMessages";
 import { rpgStateFixture, sessionKickedFixture } from "../../tests/server/roomFixtures";
+
+const varnokId = "3f2b8c1e-9a4d-4e5f-8b6a-1c2d3e4f5a6b";
+const otherVarnokId = "0c9d8e7f-6a5b-4c3d-9e2f-1a0b9c8d7e6f";
+const characterId = "7d1e2f3a-4b5c-4d6e-af80-91a2b3c4d5e6";
+
+type ClientBodyCase<T extends WorldClientMessageType> = [sent: WorldClientMessageBody<T>, read: object, refused: unknown];
+
+/** For every client message: a body as the client builds it, the body as the server reads it, and one it refuses. */
+const clientBodies: { [T in WorldClientMessageType]: ClientBodyCase<T> } = {
+  move: [{ seq: 1, direction: "up" }, { seq: 1, direction: "up", isRunning: false }, { seq: -1, direction: "up" }],
+  switch_channel: [{ targetChannelId: 99 }, { targetChannelId: 99 }, { targetChannelId: 100 }],
+  claim_starter: [{ starterSpeciesId: 4 }, { starterSpeciesId: 4 }, { starterSpeciesId: 25 }],
+  dev_set_lead: [{ speciesId: 649 }, { speciesId: 649, isShiny: false }, { speciesId: 650 }],
+  request_rpg_state: [{}, {}, null],
+  interact_npc: [{ npcLocalIndex: 0 }, { npcLocalIndex: 0 }, { npcLocalIndex: -1 }],
+  nurse_mireth_heal: [{}, {}, { npcLocalIndex: 1.5 }],
+  mart_buy: [{ itemId: 4, quantity: 99 }, { itemId: 4, quantity: 99 }, { itemId: 4, quantity: 100 }],
+  mart_sell: [{ itemId: 4, quantity: 1 }, { itemId: 4, quantity: 1 }, { itemId: 0, quantity: 1 }],
+  pc_open: [{}, {}, "open"],
+  pc_transfer: [
+    { operation: "deposit_to_box", varnokId, boxIndex: 31, boxSlot: 29 },
+    { operation: "deposit_to_box", varnokId, boxIndex: 31, boxSlot: 29 },
+    { operation: "deposit_to_box", varnokId, boxSlot: 30 },
+  ],
+  party_reorder: [
+    { firstVarnokId: varnokId, secondVarnokId: otherVarnokId },
+    { firstVarnokId: varnokId, secondVarnokId: otherVarnokId },
+    { firstVarnokId: "varnok-1", secondVarnokId: otherVarnokId },
+  ],
+  party_release: [{ varnokId }, { varnokId }, {}],
+  party_set_follower: [{ action: "hide" }, { action: "hide" }, { action: "set" }],
+  bag_use_item: [
+    { itemId: 17, targetVarnokId: varnokId },
+    { itemId: 17, targetVarnokId: varnokId },
+    { itemId: 17, replaceMoveSlotIndex: 4 },
+  ],
+  bag_destroy: [{ itemId: 1, quantity: 9999 }, { itemId: 1, quantity: 9999 }, { itemId: 1, quantity: 10000 }],
+  hotbar_register: [
+    { slotKind: "general", slotIndex: 9, itemId: 17 },
+    { slotKind: "general", slotIndex: 9, itemId: 17 },
+    { slotKind: "general", slotIndex: 10, itemId: 17 },
+  ],
+  hotbar_unregister: [
+    { slotKind: "battle", slotIndex: 1 },
+    { slotKind: "battle", slotIndex: 1 },
+    { slotKind: "key", slotIndex: 1 },
+  ],
+  hotbar_trigger: [
+    { slotKind: "general", slotIndex: 3, targetVarnokId: varnokId },
+    { slotKind: "general", slotIndex: 3, targetVarnokId: varnokId },
+    { slotKind: "general", slotIndex: 0 },
+  ],
+  resolve_move_learn: [
+    { varnokId, moveId: 33, decision: "replace", replaceSlotIndex: 3 },
+    { varnokId, moveId: 33, decision: "replace", replaceSlotIndex: 3 },
+    { varnokId, moveId: 33, decision: "keep" },
+  ],
+  pvp_challenge_send: [
+    { targetCharacterId: characterId },
+    { targetCharacterId: characterId, levelMode: "flat_50" },
+    { targetCharacterId: characterId, levelMode: "level_100" },
+  ],
+  pvp_challenge_respond: [
+    { challengeId: "ch-12345", accept: true },
+    { challengeId: "ch-12345", accept: true },
+    { challengeId: "ch-1234", accept: true },
+  ],
+  spectate_battle: [{ targetCharacterId: characterId }, { targetCharacterId: characterId }, { battleRoomId: "" }],
+  chat_send: [
+    { channel: "whisper", content: "你好", targetCharacterName: "阿明" },
+    { channel: "whisper", content: "你好", targetCharacterName: "阿明" },
+    { channel: "whisper", content: "" },
+  ],
+  chat_set_dnd: [
+    { enabled: true },
+    { enabled: true, autoReply: "当前忙碌中，稍后回复。" },
+    { enabled: true, autoReply: "忙".repeat(121) },
+  ],
+  varnok_give_item: [{ varnokId, itemId: 1 }, { varnokId, itemId: 1 }, { varnokId, itemId: 1.5 }],
+  varnok_take_item: [{ varnokId }, { varnokId }, { varnokId: 5 }],
+  pc_batch_move: [
+    { varnokIds: [varnokId], targetBoxIndex: 0 },
+    { varnokIds: [varnokId], targetBoxIndex: 0 },
+    { varnokIds: [], targetBoxIndex: 0 },
+  ],
+  pc_sort_boxes: [
+    { scope: "single_box", criterion: "level", boxIndex: 2 },
+    { scope: "single_box", criterion: "level", boxIndex: 2 },
+    { scope: "all_boxes", criterion: "shininess" },
+  ],
+  pc_rename_box: [{ boxIndex: 0, name: "  第一箱 " }, { boxIndex: 0, name: "第一箱" }, { boxIndex: 0, name: "   " }],
+  logout: [{}, {}, 0],
+};
 
 describe("message type lists", () => {
   it("lists the 31 client messages in order", () => {
@@ -43,10 +138,18 @@ describe("message type lists", () => {
     expect(receipts.filter((receipt) => receipt === "none")).toHaveLength(3);
   });
 
-  it("fixes the body of every client message", () => {
-    expect(receiveLenient(worldClientMessageBodies.request_rpg_state, {})).toEqual({});
-    expect(receiveLenient(worldClientMessageBodies.nurse_mireth_heal, {})).toEqual({});
+  it("fixes the body of every client message, and no more", () => {
+    expect(Object.keys(clientBodies)).toEqual(WorldClientMessageType.values);
   });
+
+  it.each(WorldClientMessageType.values.map((type) => [type, ...clientBodies[type]] as const))(
+    "fixes the body of %s",
+    (type, sent, read, refused) => {
+      const schema: z.ZodType = worldClientMessageBodies[type];
+      expect(receiveLenient(schema, sent)).toEqual(read);
+      expect(receiveLenient(schema, refused)).toBeUndefined();
+    },
+  );
 
   it("drops invalid lenient bodies", () => {
     const { rpg_state, session_kicked } = worldServerMessages;
