@@ -9,6 +9,19 @@ import {
   type WriteOutcome,
 } from "../settings/localRecord";
 
+export const hotbarActionIds = [
+  "hotbar_1",
+  "hotbar_2",
+  "hotbar_3",
+  "hotbar_4",
+  "hotbar_5",
+  "hotbar_6",
+  "hotbar_7",
+  "hotbar_8",
+  "hotbar_9",
+] as const;
+type HotbarActionId = (typeof hotbarActionIds)[number];
+
 /** In this order: it decides tie-breaks and the order of validation. */
 export const keybindActionIds = [
   "key_a",
@@ -21,15 +34,7 @@ export const keybindActionIds = [
   "right",
   "page_prev",
   "page_next",
-  "hotbar_1",
-  "hotbar_2",
-  "hotbar_3",
-  "hotbar_4",
-  "hotbar_5",
-  "hotbar_6",
-  "hotbar_7",
-  "hotbar_8",
-  "hotbar_9",
+  ...hotbarActionIds,
   "open_bag",
   "open_trainer",
   "open_gamemenu",
@@ -64,11 +69,9 @@ type ActionRow = Omit<KeybindAction, "id" | "required" | "forbidDigitHotbar"> & 
   readonly forbidDigitHotbar?: boolean;
 };
 
-const hotbarSlots = [1, 2, 3, 4, 5, 6, 7, 8, 9] as const;
-type HotbarActionId = `hotbar_${(typeof hotbarSlots)[number]}`;
-
+/** One entry per hotbar action, made from its slot number 1 to 9. */
 function perHotbarSlot<T>(make: (slot: number) => T): Record<HotbarActionId, T> {
-  const entries: [string, T][] = hotbarSlots.map((n) => [`hotbar_${n}`, make(n)]);
+  const entries: [string, T][] = hotbarActionIds.map((id, index) => [id, make(index + 1)]);
   return Object.fromEntries(entries) as Record<HotbarActionId, T>;
 }
 
@@ -232,7 +235,7 @@ export type KeybindValidation =
     };
 
 const accepted: KeybindValidation = { ok: true };
-const digitKeys = new Set(hotbarSlots.map((n) => `Digit${n}`));
+const digitKeys = new Set(Object.values(digitHotbar).flat());
 
 function isForbiddenDigit(action: KeybindAction, code: string): boolean {
   return action.forbidDigitHotbar && digitKeys.has(code);
