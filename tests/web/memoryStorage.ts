@@ -1,4 +1,5 @@
 /** Stand-ins for the page's local storage in unit tests. */
+import { afterEach, beforeEach, vi } from "vitest";
 import type { RecordStorage } from "../../web/settings/localRecord";
 
 export class MemoryStorage implements RecordStorage {
@@ -30,4 +31,17 @@ export function refusingStorage(): RecordStorage {
     throw new DOMException("The operation is insecure.", "SecurityError");
   };
   return { getItem: refuse, setItem: refuse, removeItem: refuse };
+}
+
+/** A fresh, empty page storage for each test of the calling suite; the getter gives the current one. */
+export function useMemoryLocalStorage(): () => MemoryStorage {
+  let storage = new MemoryStorage();
+  beforeEach(() => {
+    storage = new MemoryStorage();
+    vi.stubGlobal("localStorage", storage);
+  });
+  afterEach(() => {
+    vi.unstubAllGlobals();
+  });
+  return () => storage;
 }

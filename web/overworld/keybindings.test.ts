@@ -1,9 +1,10 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { fullStorage, MemoryStorage, refusingStorage } from "../../tests/web/memoryStorage";
+import { describe, expect, it, vi } from "vitest";
+import { fullStorage, refusingStorage, useMemoryLocalStorage } from "../../tests/web/memoryStorage";
 import {
   buildCodeToActionMap,
   clearKeybindings,
   createPresetKeybindings,
+  deferredActionNotice,
   formatKeyCode,
   keybindActionIds,
   keybindActions,
@@ -32,6 +33,12 @@ describe("actions and presets", () => {
     expect(keybindActions.filter((a) => a.deferredPhaseLabel === "二期").map((a) => a.id)).toEqual(["open_incubator", "open_gtl"]);
     expect(keybindActions.find((a) => a.id === "open_codex")).not.toHaveProperty("stringId");
     expect(keybindActions.find((a) => a.id === "hotbar_7")).toMatchObject({ labelZh: "快捷键槽 7", stringId: 1306 });
+  });
+
+  it("tells what a deferred action will open and when", () => {
+    expect(deferredActionNotice("open_gtl")).toBe("「交易行（GTL）」功能将在二期开放。");
+    expect(deferredActionNotice("open_incubator")).toBe("「孵蛋器」功能将在二期开放。");
+    expect(deferredActionNotice("open_bag")).toBeUndefined();
   });
 
   it("gives fresh copies of a preset, one list per action in action order", () => {
@@ -150,14 +157,7 @@ describe("buildCodeToActionMap", () => {
 });
 
 describe("stored keybindings", () => {
-  let storage: MemoryStorage;
-  beforeEach(() => {
-    storage = new MemoryStorage();
-    vi.stubGlobal("localStorage", storage);
-  });
-  afterEach(() => {
-    vi.unstubAllGlobals();
-  });
+  const storage = useMemoryLocalStorage();
 
   const classic = createPresetKeybindings("varnmmo_classic");
 
@@ -171,7 +171,7 @@ describe("stored keybindings", () => {
     ["an empty code", '{"bindings":{"up":[""]}}'],
     ["a code that is not text", '{"bindings":{"up":[38]}}'],
   ])("loads the classic preset from %s", (_, text) => {
-    if (text !== null) storage.setItem(keybindingsStorageKey, text);
+    if (text !== null) storage().setItem(keybindingsStorageKey, text);
     expect(loadKeybindings()).toEqual(classic);
   });
 
@@ -183,25 +183,25 @@ describe("stored keybindings", () => {
   });
 
   it("fills missing actions from the classic preset and drops unknown keys", () => {
-    storage.setItem(keybindingsStorageKey, '{"presetId":"wasd_modern","bindings":{"up":["KeyW"],"jump":["Space"]},"v":2}');
+    storage().setItem(keybindingsStorageKey, '{"presetId":"wasd_modern","bindings":{"up":["KeyW"],"jump":["Space"]},"v":2}');
     expect(loadKeybindings()).toEqual({ presetId: "wasd_modern", bindings: { ...classic.bindings, up: ["KeyW"] } });
-    storage.setItem(keybindingsStorageKey, "{}");
+    storage().setItem(keybindingsStorageKey, "{}");
     expect(loadKeybindings()).toEqual(classic);
   });
 
   it("saves the record and reads it back", () => {
     const wasd = createPresetKeybindings("wasd_modern");
-    expect(saveKeybindings(wasd)).toEqual({ ok: true, stored: true });
-    expect(JSON.parse(storage.getItem(keybindingsStorageKey) ?? "")).toEqual(wasd);
+    expect(saveKeybindings(wasd)).toMatchObject({ ok: true, stored: true });
+    expect(JSON.parse(storage().getItem(keybindingsStorageKey) ?? "")).toEqual(wasd);
     expect(loadKeybindings()).toEqual(wasd);
     clearKeybindings();
-    expect(storage.items.size).toBe(0);
+    expect(storage().items.size).toBe(0);
   });
 
   it("writes nothing for a record outside the schema and reports a full storage", () => {
-    storage.setItem(keybindingsStorageKey, "kept");
+    storage().setItem(keybindingsStorageKey, "kept");
     expect(saveKeybindings(classicWith({ up: ["A", "B", "C"] }))).toEqual({ ok: false, reason: "invalid" });
-    expect(storage.getItem(keybindingsStorageKey)).toBe("kept");
+    expect(storage().getItem(keybindingsStorageKey)).toBe("kept");
     vi.stubGlobal("localStorage", fullStorage());
     expect(saveKeybindings(classic)).toMatchObject({ ok: false, reason: "refused" });
   });

@@ -122,6 +122,14 @@ export function keybindAction(id: string): KeybindAction | undefined {
   return actionsById.get(id);
 }
 
+/** What a deferred action tells the user when pressed in the overworld; undefined for the others. */
+export function deferredActionNotice(id: KeybindActionId): string | undefined {
+  const action = actionsById.get(id);
+  return action?.deferredPhaseLabel === undefined
+    ? undefined
+    : `「${action.labelZh}」功能将在${action.deferredPhaseLabel}开放。`;
+}
+
 export const KeybindPresetId = enumeration(["varnmmo_classic", "wasd_modern"]);
 export type KeybindPresetId = EnumValue<typeof KeybindPresetId>;
 
@@ -372,7 +380,7 @@ export function loadKeybindings(): KeybindingConfig {
 }
 
 /** Writes the schema-checked record; the game rules are the settings dialog's to apply first. */
-export function saveKeybindings(config: KeybindingConfig): WriteOutcome {
+export function saveKeybindings(config: KeybindingConfig): WriteOutcome<KeybindingConfig> {
   return writeLocalRecord(storedKeybindings, config);
 }
 

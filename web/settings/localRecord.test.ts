@@ -48,7 +48,7 @@ describe("reading a stored record", () => {
 describe("writing a stored record", () => {
   it("stores the validated record with defaults filled in", () => {
     const storage = new MemoryStorage();
-    expect(writeLocalRecord(counter, { count: 1 } as never, storage)).toEqual({ ok: true, stored: true });
+    expect(writeLocalRecord(counter, { count: 1 } as never, storage)).toMatchObject({ ok: true, stored: true });
     expect(storage.getItem(counter.key)).toBe('{"count":1,"tags":[]}');
   });
 
@@ -65,7 +65,7 @@ describe("writing a stored record", () => {
 
   it("is a no-op without a storage", () => {
     vi.stubGlobal("localStorage", undefined);
-    expect(writeLocalRecord(counter, { count: 1, tags: [] })).toEqual({ ok: true, stored: false });
+    expect(writeLocalRecord(counter, { count: 1, tags: [] })).toMatchObject({ ok: true, stored: false });
     expect(() => removeLocalRecord(counter)).not.toThrow();
   });
 

@@ -24,11 +24,14 @@ export type ReadOutcome<T> =
   /** well-formed JSON that does not validate */
   | { readonly status: "invalid" };
 
-export type WriteOutcome =
-  /** stored false: there is no storage on this page, nothing was written */
-  | { readonly ok: true; readonly stored: boolean }
+export type WriteFailure =
   | { readonly ok: false; readonly reason: "invalid" }
   | { readonly ok: false; readonly reason: "refused"; readonly error: unknown };
+
+export type WriteOutcome<T> =
+  /** value: the record as validated; stored false: there is no storage on this page, nothing was written */
+  | { readonly ok: true; readonly stored: boolean; readonly value: T }
+  | WriteFailure;
 
 export function localRecord<T>(key: string, accept: (value: unknown) => T | undefined): LocalRecord<T> {
   return { key, accept };
@@ -68,17 +71,17 @@ export function loadLocalRecord<T, F = T>(record: LocalRecord<T>, fallback: () =
   return read.status === "valid" ? read.value : fallback();
 }
 
-export function writeLocalRecord<T>(record: LocalRecord<T>, value: T, storage?: RecordStorage): WriteOutcome {
+export function writeLocalRecord<T>(record: LocalRecord<T>, value: T, storage?: RecordStorage): WriteOutcome<T> {
   const accepted = record.accept(value);
   if (accepted === undefined) return { ok: false, reason: "invalid" };
   const target = resolveStorage(storage);
-  if (!target) return { ok: true, stored: false };
+  if (!target) return { ok: true, stored: false, value: accepted };
   try {
     target.setItem(record.key, JSON.stringify(accepted));
   } catch (error) {
     return { ok: false, reason: "refused", error };
   }
-  return { ok: true, stored: true };
+  return { ok: true, stored: true, value: accepted };
 }
 
 /** Removes the key; a storage that refuses is left as it is. */
