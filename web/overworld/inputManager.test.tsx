@@ -70,12 +70,36 @@ describe("overworld keys", () => {
     expect([keyA.defaultPrevented, bag.defaultPrevented, shot.defaultPrevented]).toEqual([true, false, true]);
   });
 
-  it("reports each key down in order to the manager's handler result", () => {
+  it("reports where each key went", () => {
     const { manager } = setUp();
     const result = (code: string) => manager.handleKeyDown(new KeyboardEvent("keydown", { code, cancelable: true }));
     expect(["KeyZ", "KeyQ", "ArrowUp"].map(result)).toEqual(["overworld", "ignored", "overworld"]);
     manager.setModalStack(["battle"]);
     expect(["Digit1", "KeyB", "Escape"].map(result)).toEqual(["modal", "ignored", "modal"]);
+  });
+
+  it.each<[string, { capturing?: boolean; typing?: boolean; guarded?: boolean; ctrlKey?: boolean }, string, string]>([
+    ["capture mode before a text field", { capturing: true, typing: true }, "capturing", "cancelled"],
+    ["capture mode before a dialog's guard", { capturing: true, guarded: true }, "capturing", "cancelled"],
+    ["a text field before a dialog's guard and the modal", { typing: true, guarded: true }, "text_input", "nothing"],
+    ["a held Control before the modal", { ctrlKey: true }, "ignored", "nothing"],
+    ["a dialog's guard before the modal", { guarded: true }, "modal", "guard"],
+    ["the modal last", {}, "modal", "settings:escape"],
+  ])("takes Escape in this order: %s", (_, state, disposition, receiver) => {
+    const { manager, calls, guards } = setUp();
+    const guard = vi.fn();
+    manager.setModalStack(["settings"]);
+    if (state.capturing) manager.setCapturingKeybind(true);
+    if (state.guarded) guards.push(guard);
+    if (state.typing) document.body.appendChild(document.createElement("input")).focus();
+    const event = new KeyboardEvent("keydown", { code: "Escape", ctrlKey: state.ctrlKey ?? false, cancelable: true });
+    expect(manager.handleKeyDown(event)).toBe(disposition);
+    const received = [
+      ...(calls.cancelled.mock.calls.length > 0 ? ["cancelled"] : []),
+      ...(guard.mock.calls.length > 0 ? ["guard"] : []),
+      ...modalActions(calls),
+    ];
+    expect(received).toEqual(receiver === "nothing" ? [] : [receiver]);
   });
 
   it("with the modern preset moves down on KeyS and opens the game menu on Escape", () => {

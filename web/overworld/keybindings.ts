@@ -117,11 +117,6 @@ export const keybindActions: readonly KeybindAction[] = keybindActionIds.map((id
 
 const actionsById = new Map<string, KeybindAction>(keybindActions.map((action) => [action.id, action]));
 
-/** The action of an id; undefined for anything that is not one of the 29. */
-export function keybindAction(id: string): KeybindAction | undefined {
-  return actionsById.get(id);
-}
-
 /** What a deferred action tells the user when pressed in the overworld; undefined for the others. */
 export function deferredActionNotice(id: KeybindActionId): string | undefined {
   const action = actionsById.get(id);
@@ -208,17 +203,12 @@ const bindingsShape = Object.fromEntries(
   keybindActionIds.map((id) => [id, z.array(keyCode).max(2).default(() => [...classic.bindings[id]])]),
 ) as Record<KeybindActionId, z.ZodDefault<z.ZodArray<typeof keyCode>>>;
 
-const bindingsSchema = record(bindingsShape);
-
+/** A missing action takes the classic keys, a missing table the whole classic set. */
 export const keybindingConfigSchema = record({
   presetId: KeybindPresetId.schema.default("varnmmo_classic"),
-  bindings: bindingsSchema.default(() => classicBindings()),
+  bindings: record(bindingsShape).prefault({}),
 });
 export type KeybindingConfig = RecordOf<typeof keybindingConfigSchema>;
-
-function classicBindings(): KeyBindings {
-  return createPresetKeybindings("varnmmo_classic").bindings;
-}
 
 /** A fresh configuration: the preset's id and a copy of each of its lists, in action order. */
 export function createPresetKeybindings(presetId: KeybindPresetId): KeybindingConfig {

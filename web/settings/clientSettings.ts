@@ -102,7 +102,6 @@ export const clientSettingsSchema = record({
 });
 export type ClientSettings = RecordOf<typeof clientSettingsSchema>;
 export type ChatSettings = ClientSettings["chat"];
-export type SoundGroup = ClientSettings["sound"];
 
 export function defaultSettings(): ClientSettings {
   return clientSettingsSchema.parse({});
