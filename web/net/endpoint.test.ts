@@ -11,19 +11,7 @@ import {
   validateServerUrl,
   type EndpointStorage,
 } from "./endpoint";
-
-class MemoryStorage implements EndpointStorage {
-  readonly items = new Map<string, string>();
-  getItem(key: string): string | null {
-    return this.items.get(key) ?? null;
-  }
-  setItem(key: string, value: string): void {
-    this.items.set(key, value);
-  }
-  removeItem(key: string): void {
-    this.items.delete(key);
-  }
-}
+import { fullStorage, MemoryStorage } from "../../tests/web/memoryStorage";
 
 function storageWith(text: string): MemoryStorage {
   const storage = new MemoryStorage();
@@ -176,6 +164,12 @@ describe("stored override", () => {
     expect(saveEndpointOverride("http://host", "")).toEqual({ httpBaseUrl: "http://host", wsBaseUrl: "ws://host" });
     expect(readEndpointOverride()).toBeNull();
     expect(() => clearEndpointOverride()).not.toThrow();
+  });
+
+  it("reports a write the storage refuses with a message the lobby can show", () => {
+    expect(() => saveEndpointOverride("http://host", "", fullStorage())).toThrow(
+      new Error("服务器地址未能保存：本地存储拒绝写入（空间已满或已被禁用）"),
+    );
   });
 
   it("reads nothing when the storage refuses access", () => {

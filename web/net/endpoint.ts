@@ -1,4 +1,12 @@
 import { defaultServerHost, defaultServerPort } from "../protocol/constants";
+import { readFields } from "../protocol/receipt";
+import {
+  loadLocalRecord,
+  localRecord,
+  removeLocalRecord,
+  writeLocalRecord,
+  type RecordStorage,
+} from "../settings/localRecord";
 
 export type ServerEndpoint = {
   httpBaseUrl: string;
@@ -6,7 +14,7 @@ export type ServerEndpoint = {
 };
 
 /** The part of the Web Storage interface the override needs. */
-export type EndpointStorage = Pick<Storage, "getItem" | "setItem" | "removeItem">;
+export type EndpointStorage = RecordStorage;
 
 export const endpointOverrideStorageKey = "game-varnok:server-endpoint-override:v1";
 export const defaultHttpBaseUrl = `http://${defaultServerHost}:${defaultServerPort}`;
@@ -68,50 +76,39 @@ export function normalizeEndpoint(httpText: string, wsText?: string): ServerEndp
   return { httpBaseUrl, wsBaseUrl };
 }
 
-/** The given storage, else the page's local storage, else none (outside a browser or when refused). */
-export function resolveStorage(storage?: EndpointStorage): EndpointStorage | null {
-  if (storage) {
-    return storage;
-  }
+const endpointOverride = localRecord(endpointOverrideStorageKey, (value): ServerEndpoint | undefined => {
+  const stored = readFields(value);
+  const httpBaseUrl = stored.text("httpBaseUrl");
+  if (httpBaseUrl === undefined) return undefined;
   try {
-    return globalThis.localStorage ?? null;
+    return normalizeEndpoint(httpBaseUrl, stored.text("wsBaseUrl"));
   } catch {
-    return null;
+    return undefined;
   }
-}
+});
+
+export const endpointWriteRefusedMessage = "服务器地址未能保存：本地存储拒绝写入（空间已满或已被禁用）";
 
 export function readEndpointOverride(storage?: EndpointStorage): ServerEndpoint | null {
-  try {
-    const text = resolveStorage(storage)?.getItem(endpointOverrideStorageKey);
-    if (!text) {
-      return null;
-    }
-    const stored: unknown = JSON.parse(text);
-    if (typeof stored !== "object" || stored === null) {
-      return null;
-    }
-    const { httpBaseUrl, wsBaseUrl } = stored as Record<string, unknown>;
-    if (typeof httpBaseUrl !== "string") {
-      return null;
-    }
-    return normalizeEndpoint(httpBaseUrl, typeof wsBaseUrl === "string" ? wsBaseUrl : undefined);
-  } catch {
-    return null;
-  }
+  return loadLocalRecord(endpointOverride, () => null, storage);
 }
 
+/** Stores the normalised override; a storage that refuses the text fails with a message the lobby shows. */
 export function saveEndpointOverride(
   httpText: string,
   wsText: string,
   storage?: EndpointStorage,
 ): ServerEndpoint {
   const endpoint = normalizeEndpoint(httpText, wsText);
-  resolveStorage(storage)?.setItem(endpointOverrideStorageKey, JSON.stringify(endpoint));
+  const written = writeLocalRecord(endpointOverride, endpoint, storage);
+  if (!written.ok) {
+    throw new Error(endpointWriteRefusedMessage, { cause: written });
+  }
   return endpoint;
 }
 
 export function clearEndpointOverride(storage?: EndpointStorage): void {
-  resolveStorage(storage)?.removeItem(endpointOverrideStorageKey);
+  removeLocalRecord(endpointOverride, storage);
 }
 
 function defaultWsFor(configuredHttp: string, httpBaseUrl: string): string {
