@@ -25,11 +25,11 @@ export function moveRow(moveId: number): MoveRecord | undefined {
 export const monsterName = (mon: { readonly nickname: string | null; readonly speciesId: number }): string =>
   mon.nickname || speciesName(mon.speciesId);
 
-/** "♂", "♀" or nothing. */
-export function genderMark(gender: string): string {
+/** "♂", "♀", or `other` for any other gender. */
+export function genderMark(gender: string, other = ""): string {
   if (gender === "male") return "♂";
   if (gender === "female") return "♀";
-  return "";
+  return other;
 }
 
 /** Bar colour of a hit-point percentage: jade above 50, amber above 20, else rose. */
