@@ -1,6 +1,7 @@
 /** The forfeit button and its confirmation. */
 import type { BattleKind } from "../protocol/battle";
 import type { ForfeitOffer } from "./battleChoices";
+import { ModalBackdrop } from "./ModalBackdrop";
 import { useEscapeClose } from "./useEscapeClose";
 
 export interface ForfeitButtonProps {
@@ -39,12 +40,7 @@ export interface ForfeitConfirmProps {
 export function ForfeitConfirm({ kind, onConfirm, onCancel }: ForfeitConfirmProps) {
   useEscapeClose(onCancel);
   return (
-    <div
-      className="fixed inset-0 z-[70] flex items-center justify-center bg-slate-950/70 p-4"
-      onClick={(event) => {
-        if (event.target === event.currentTarget) onCancel();
-      }}
-    >
+    <ModalBackdrop className="z-[70] p-4" onDismiss={onCancel}>
       <div
         role="alertdialog"
         aria-modal="true"
@@ -64,6 +60,6 @@ export function ForfeitConfirm({ kind, onConfirm, onCancel }: ForfeitConfirmProp
           </button>
         </div>
       </div>
-    </div>
+    </ModalBackdrop>
   );
 }

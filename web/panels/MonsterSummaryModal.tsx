@@ -7,6 +7,7 @@ import type { BagItem, MonsterInstance } from "../protocol/rpg";
 import { PixelIcon } from "../screens/PixelIcon";
 import { abilityName, genderMark, itemName, moveName, speciesName, speciesNumber } from "./gameNames";
 import { HpBar } from "./HpBar";
+import { ModalBackdrop } from "./ModalBackdrop";
 import {
   defaultFriendship,
   friendshipBarPercent,
@@ -166,6 +167,18 @@ function HeldItemCard({ mon, bagItems, onGiveHeldItem, onTakeHeldItem }: HeldIte
   );
 }
 
+/** Label, value, IV and EV of one stat. */
+function StatCells({ mon, row }: { mon: MonsterInstance; row: (typeof statRows)[number] }) {
+  return (
+    <>
+      <span className="text-slate-300">{row.label}</span>
+      <span className="font-mono text-slate-100">{mon.stats[row.key]}</span>
+      <span className="text-sky-300">{`IV ${mon.ivs[row.key]}`}</span>
+      <span className="text-amber-300">{`EV ${mon.evs[row.key]}`}</span>
+    </>
+  );
+}
+
 function OverviewTab({ mon, ...held }: HeldItemProps) {
   const friendship = mon.friendship ?? defaultFriendship;
   return (
@@ -190,11 +203,8 @@ function OverviewTab({ mon, ...held }: HeldItemProps) {
         <p className="mb-2 text-xs text-slate-400">{ivEvLine(mon, false)}</p>
         <div className="grid grid-cols-6 gap-1 text-center text-xs">
           {statRows.map((row) => (
-            <div key={row.key} className="rounded-md bg-slate-950/70 px-1 py-1">
-              <div className="text-slate-400">{row.label}</div>
-              <div className="font-mono text-sm text-slate-100">{mon.stats[row.key]}</div>
-              <div className="text-sky-300">{`IV ${mon.ivs[row.key]}`}</div>
-              <div className="text-amber-300">{`EV ${mon.evs[row.key]}`}</div>
+            <div key={row.key} className="flex flex-col rounded-md bg-slate-950/70 px-1 py-1">
+              <StatCells mon={mon} row={row} />
             </div>
           ))}
         </div>
@@ -210,10 +220,7 @@ function StatsTab({ mon }: { mon: MonsterInstance }) {
       <ul className="space-y-1.5">
         {statRows.map((row) => (
           <li key={row.key} className="grid grid-cols-[3rem_3rem_4rem_4rem_1fr] items-center gap-2 text-sm">
-            <span className="text-slate-300">{row.label}</span>
-            <span className="font-mono text-slate-100">{mon.stats[row.key]}</span>
-            <span className="text-sky-300">{`IV ${mon.ivs[row.key]}`}</span>
-            <span className="text-amber-300">{`EV ${mon.evs[row.key]}`}</span>
+            <StatCells mon={mon} row={row} />
             <span className="h-2 overflow-hidden rounded-full bg-slate-950">
               <span className="block h-full bg-sky-400" style={{ width: `${ivBarPercent(mon.ivs[row.key])}%` }} />
             </span>
@@ -296,12 +303,7 @@ export function MonsterSummaryModal({
   const species = speciesName(mon.speciesId);
   const title = mon.nickname ? `${mon.nickname}（${species}）` : species;
   return (
-    <div
-      className="landscape-compact-modal fixed inset-0 z-[60] flex items-center justify-center bg-slate-950/75 p-4"
-      onClick={(event) => {
-        if (event.target === event.currentTarget) onClose();
-      }}
-    >
+    <ModalBackdrop className="landscape-compact-modal z-[60] p-4" onDismiss={onClose}>
       <div
         role="dialog"
         aria-modal="true"
@@ -353,6 +355,6 @@ export function MonsterSummaryModal({
           {tab === "evolution" ? <EvolutionTab speciesId={mon.speciesId} detail={detail} loading={loading} /> : null}
         </div>
       </div>
-    </div>
+    </ModalBackdrop>
   );
 }
