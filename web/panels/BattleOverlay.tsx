@@ -77,7 +77,8 @@ function useActionTab(requestState: BattleState["requestState"]) {
   return { tab, selectTab, pendingItemId, setPendingItemId };
 }
 
-const headerChip = "inline-flex items-center gap-1 rounded-full bg-slate-800 px-2.5 py-1 text-xs text-slate-200";
+const headerChip = "inline-flex items-center gap-1 rounded-full px-2.5 py-1 text-xs";
+const plainChip = `${headerChip} bg-slate-800 text-slate-200`;
 
 interface HeaderProps {
   live: BattleState;
@@ -97,8 +98,8 @@ function BattleHeader({ live, shown, replayChip, elapsed, countdown, onCloseOrLe
         <PixelIcon kind={kind.icon} size={13} />
         {kind.text}
       </span>
-      <span className={`${headerChip} font-semibold`}>{`第 ${shown.turn} 回合`}</span>
-      <span className={`${headerChip} font-mono`} title="战斗总耗时（词条 5201）">
+      <span className={`${plainChip} font-semibold`}>{`第 ${shown.turn} 回合`}</span>
+      <span className={`${plainChip} font-mono`} title="战斗总耗时（词条 5201）">
         <PixelIcon kind="clock" size={13} />
         {formatElapsed(elapsed)}
       </span>
@@ -113,13 +114,13 @@ function BattleHeader({ live, shown, replayChip, elapsed, countdown, onCloseOrLe
         {countdown !== undefined && replayChip === undefined ? (
           <span
             data-testid="turn-countdown"
-            className={`${headerChip} font-mono ${countdown <= 10 ? "bg-rose-700 text-rose-50" : ""}`}
+            className={`${headerChip} font-mono ${countdown <= 10 ? "bg-rose-700 text-rose-50" : "bg-slate-800 text-slate-200"}`}
           >
             <PixelIcon kind="stopwatch" size={13} />
             {`${countdown}s`}
           </span>
         ) : null}
-        <span className={headerChip}>{`观战 ${shown.spectatorCount}`}</span>
+        <span className={plainChip}>{`观战 ${shown.spectatorCount}`}</span>
         {spectator || live.phase === "finished" ? (
           <button type="button" className="rounded-md bg-slate-700 px-3 py-1 text-sm hover:bg-slate-600" onClick={onCloseOrLeave}>
             {spectator ? "退出观战" : "返回大世界"}
