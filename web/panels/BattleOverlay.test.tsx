@@ -153,6 +153,31 @@ describe("every choice leaves as one action with exactly its keys", () => {
   });
 });
 
+describe("tabs follow the request", () => {
+  const selected = (scope: HTMLElement) => textOf(scope.querySelector("[role=tab][aria-selected=true]"));
+
+  it("selects the switch tab for a switch request and the moves tab again for a move request", () => {
+    const { container, rerender } = mount(overlay());
+    click(button(container, "背包 (5)"));
+    click(button(container, `${itemName(17)} ×2`));
+    rerender(overlay({ battle: wild({ turn: 2, requestState: "switch" }) }));
+    expect(selected(container)).toBe("切换（必选）");
+    expect(buttons(container, "战斗")).toHaveLength(0);
+    rerender(overlay({ battle: wild({ turn: 3 }) }));
+    expect(selected(container)).toBe("战斗");
+    click(button(container, "背包 (5)"));
+    expect(buttons(container, "返回列表")).toHaveLength(0);
+  });
+
+  it("leaves another tab alone on a move request", () => {
+    const { container, rerender } = mount(overlay());
+    click(button(container, "对战快捷键 (1)"));
+    rerender(overlay({ battle: wild({ turn: 2, requestState: "wait" }) }));
+    rerender(overlay({ battle: wild({ turn: 3 }) }));
+    expect(selected(container)).toBe("对战快捷键 (1)");
+  });
+});
+
 describe("forfeit", () => {
   it("asks first and goes on fighting on 继续战斗 or Escape", () => {
     const { container } = mount(overlay({ battle: wild({ kind: "pvp_duel", turn: 3 }) }));

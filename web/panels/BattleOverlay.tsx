@@ -64,11 +64,9 @@ function useActionTab(requestState: BattleState["requestState"]) {
   const [tab, setTab] = useState<BattleTab>("moves");
   const [pendingItemId, setPendingItemId] = useState<number | undefined>(undefined);
   useEffect(() => {
-    setTab((current) => {
-      const next = tabAfterRequestChange(current, requestState);
-      if (next !== "bag_items") setPendingItemId(undefined);
-      return next;
-    });
+    setTab((current) => tabAfterRequestChange(current, requestState));
+    // A pending item lives only in the bag tab, which a switch request leaves.
+    if (requestState === "switch") setPendingItemId(undefined);
   }, [requestState]);
   const selectTab = (next: BattleTab): void => {
     if (next !== "bag_items") setPendingItemId(undefined);
