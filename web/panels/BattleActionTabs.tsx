@@ -1,4 +1,5 @@
 /** The player's action tabs: moves, switching, capture items, bag items and the battle hotbar. */
+import type { KeybindingConfig } from "../overworld/keybindings";
 import type { ReactNode } from "react";
 import type { StringPack } from "../data/stringPack";
 import type { BattleAction, BattleActiveSummary, BattleMoveSlot, BattlePartyMember, BattleState } from "../protocol/battle";
@@ -20,7 +21,6 @@ import {
   switchAction,
   totalQuantity,
   type BattleTab,
-  type HotbarKeybindings,
 } from "./battleChoices";
 import { ownActiveMember, statusChip } from "./battleDisplay";
 import { ForfeitButton } from "./BattleForfeit";
@@ -33,8 +33,7 @@ export interface BattleActionTabsProps {
   shownFoe: BattleActiveSummary | null;
   tab: BattleTab;
   pendingItemId: number | undefined;
-  keybindings?: HotbarKeybindings;
-  formatKeyCode?: (code: string) => string;
+  keybindings?: KeybindingConfig;
   customStringPack?: StringPack | null;
   onSelectTab: (tab: BattleTab) => void;
   onPendingItem: (itemId: number | undefined) => void;
@@ -216,7 +215,7 @@ function BagContent(props: BattleActionTabsProps) {
 
 const hotbarSlotIndexes = [1, 2, 3, 4, 5, 6, 7, 8, 9] as const;
 
-function HotbarContent({ battle, keybindings, formatKeyCode, onSend }: BattleActionTabsProps) {
+function HotbarContent({ battle, keybindings, onSend }: BattleActionTabsProps) {
   const slots = battleHotbar(battle);
   const target = ownActiveMember(battle)?.partySlotIndex;
   return (
@@ -232,7 +231,7 @@ function HotbarContent({ battle, keybindings, formatKeyCode, onSend }: BattleAct
             onClick={() => onSend(hotbarAction(slotIndex, target))}
           >
             <span className="absolute left-1 top-0.5 font-mono text-[10px] text-amber-300">
-              {hotbarKeyLabel(slotIndex, keybindings, formatKeyCode)}
+              {hotbarKeyLabel(slotIndex, keybindings)}
             </span>
             {slot ? (
               <>

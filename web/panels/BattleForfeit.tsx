@@ -2,7 +2,7 @@
 import type { BattleKind } from "../protocol/battle";
 import type { ForfeitOffer } from "./battleChoices";
 import { ModalBackdrop } from "./ModalBackdrop";
-import { useEscapeClose } from "./useEscapeClose";
+import { useEscapeGuard } from "../overworld/escapeGuard";
 
 export interface ForfeitButtonProps {
   offer: ForfeitOffer;
@@ -38,7 +38,7 @@ export interface ForfeitConfirmProps {
 }
 
 export function ForfeitConfirm({ kind, onConfirm, onCancel }: ForfeitConfirmProps) {
-  useEscapeClose(onCancel);
+  useEscapeGuard(onCancel);
   return (
     <ModalBackdrop className="z-[70] p-4" onDismiss={onCancel}>
       <div

@@ -1,4 +1,5 @@
 // @vitest-environment happy-dom
+import { createPresetKeybindings } from "../overworld/keybindings";
 import { act } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { battleActiveSummaryFixture, battlePartyMemberFixture, battleSettlementFixture, hotbarSlotFixture } from "../../tests/server/roomFixtures";
@@ -144,7 +145,7 @@ describe("every choice leaves as one action with exactly its keys", () => {
 
   it("shows the key bound to a hotbar slot in its corner", () => {
     const { container } = mount(
-      overlay({ keybindings: { bindings: { hotbar_1: ["KeyQ"] } }, formatKeyCode: (code) => code.slice(3) }),
+      overlay({ keybindings: withHotbarKey("KeyQ") }),
     );
     click(button(container, "对战快捷键 (1)"));
     const slots = buttons(container).filter((b) => b.className.includes("h-16"));
@@ -152,6 +153,11 @@ describe("every choice leaves as one action with exactly its keys", () => {
     expect(slots.slice(1).every((slot) => slot.disabled)).toBe(true);
   });
 });
+
+function withHotbarKey(code: string) {
+  const classic = createPresetKeybindings("varnmmo_classic");
+  return { ...classic, bindings: { ...classic.bindings, hotbar_1: [code] } };
+}
 
 describe("tabs follow the request", () => {
   const selected = (scope: HTMLElement) => textOf(scope.querySelector("[role=tab][aria-selected=true]"));

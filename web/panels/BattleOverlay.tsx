@@ -1,11 +1,12 @@
 /** The full-screen modal of one battle: both sides, the log, the clocks, the player's choices, settlement and replay. */
+import type { KeybindingConfig } from "../overworld/keybindings";
 import { useEffect, useReducer, useRef, useState, type ReactNode } from "react";
 import type { StringPack } from "../data/stringPack";
 import { audioManager } from "../overworld/audioManager";
 import type { BattleAction, BattlePartyMember, BattleState } from "../protocol/battle";
 import { PixelIcon } from "../screens/PixelIcon";
 import { BattleActionTabs } from "./BattleActionTabs";
-import { forfeitAction, forfeitOffer, tabAfterRequestChange, type BattleTab, type HotbarKeybindings } from "./battleChoices";
+import { forfeitAction, forfeitOffer, tabAfterRequestChange, type BattleTab } from "./battleChoices";
 import { useCountdownSeconds, useElapsedSeconds } from "./battleClocks";
 import { battleKindLabel, battleSides, cryKey, cryUrl, formatElapsed } from "./battleDisplay";
 import { ForfeitButton, ForfeitConfirm } from "./BattleForfeit";
@@ -25,9 +26,7 @@ export interface BattleOverlayProps {
   fastText?: boolean;
   battleBackgroundEnabled?: boolean;
   /** only for the corner labels of the battle hotbar */
-  keybindings?: HotbarKeybindings;
-  /** how a bound key is labelled; the labels show slot numbers without it */
-  formatKeyCode?: (code: string) => string;
+  keybindings?: KeybindingConfig;
   customStringPack?: StringPack | null;
   onSendAction: (action: BattleAction) => void;
   onCloseOrLeave: () => void;
@@ -140,7 +139,6 @@ export function BattleOverlay({
   fastText = false,
   battleBackgroundEnabled = true,
   keybindings,
-  formatKeyCode,
   customStringPack,
   onSendAction,
   onCloseOrLeave,
@@ -199,7 +197,6 @@ export function BattleOverlay({
         tab={tab}
         pendingItemId={pendingItemId}
         keybindings={keybindings}
-        formatKeyCode={formatKeyCode}
         customStringPack={customStringPack}
         onSelectTab={selectTab}
         onPendingItem={setPendingItemId}

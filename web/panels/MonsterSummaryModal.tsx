@@ -18,7 +18,7 @@ import {
   statSum,
   summaryHpPercent,
 } from "./monsterSummary";
-import { useEscapeClose } from "./useEscapeClose";
+import { useEscapeGuard } from "../overworld/escapeGuard";
 
 export type SummaryTarget =
   | { readonly kind: "instance"; readonly mon: MonsterInstance }
@@ -299,7 +299,7 @@ export function MonsterSummaryModal({
   const [tab, setTab] = useState<SummaryTab>("overview");
   const mon = target.mon;
   const { detail, loading } = useSpeciesDetail(mon.speciesId, accessToken, initialSpeciesDetail);
-  useEscapeClose(onClose);
+  useEscapeGuard(onClose);
   const species = speciesName(mon.speciesId);
   const title = mon.nickname ? `${mon.nickname}（${species}）` : species;
   return (

@@ -1,3 +1,4 @@
+import { createPresetKeybindings, formatKeyCode } from "../overworld/keybindings";
 import { describe, expect, it } from "vitest";
 import { battlePartyMemberFixture, hotbarSlotFixture } from "../../tests/server/roomFixtures";
 import { battlePartyMemberSchema } from "../protocol/battle";
@@ -90,16 +91,16 @@ describe("forfeitOffer", () => {
 });
 
 describe("hotbarKeyLabel", () => {
-  const format = (code: string) => code.replace("Digit", "");
+  const bound = (codes: string[]) => {
+    const classic = createPresetKeybindings("varnmmo_classic");
+    return { ...classic, bindings: { ...classic.bindings, hotbar_4: codes } };
+  };
   it.each<[string, Parameters<typeof hotbarKeyLabel>[1], string]>([
-    ["the first bound key", { bindings: { hotbar_4: ["Digit4", "KeyQ"] } }, "4"],
-    ["no key bound", { bindings: { hotbar_4: [] } }, "4"],
-    ["no keybindings", undefined, "4"],
+    ["the first bound key, as its label", bound(["KeyQ", "Digit4"]), "Q"],
+    ["a named key", bound(["Space"]), formatKeyCode("Space")],
+    ["no key bound: the slot number", bound([]), "4"],
+    ["no keybindings: the slot number", undefined, "4"],
   ])("%s", (_, keybindings, label) => {
-    expect(hotbarKeyLabel(4, keybindings, format)).toBe(label);
-  });
-
-  it("formats the bound key", () => {
-    expect(hotbarKeyLabel(1, { bindings: { hotbar_1: ["KeyQ"] } }, (code) => code.slice(3))).toBe("Q");
+    expect(hotbarKeyLabel(4, keybindings)).toBe(label);
   });
 });

@@ -1,4 +1,5 @@
 /** The player's choices in a battle: the action bodies, the tabs on offer, the item lists and the forfeit rule. */
+import { formatKeyCode, type KeybindActionId, type KeybindingConfig } from "../overworld/keybindings";
 import type { BattleAction, BattlePartyMember, BattleState } from "../protocol/battle";
 import { isBallItem, isBattleItem, isBerryItem, isMedicineItem } from "../protocol/items";
 import type { BagItem, HotbarSlot } from "../protocol/rpg";
@@ -75,19 +76,12 @@ export function forfeitOffer(battle: BattleState): ForfeitOffer | undefined {
   return { enabled: battle.turn >= battle.minForfeitTurn };
 }
 
-/** The first key bound to "hotbar_N", as `KeybindingConfig` holds it. */
-export interface HotbarKeybindings {
-  readonly bindings: Readonly<Partial<Record<string, readonly string[]>>>;
-}
-
 /** The corner label of a battle hotbar slot: the first bound key, else the slot number. */
-export function hotbarKeyLabel(
-  slotIndex: number,
-  keybindings: HotbarKeybindings | undefined,
-  formatKeyCode: ((code: string) => string) | undefined,
-): string {
+export function hotbarKeyLabel(slotIndex: number, keybindings: KeybindingConfig | undefined): string {
   const action = `hotbar_${slotIndex}`;
-  const codes = keybindings !== undefined && Object.hasOwn(keybindings.bindings, action) ? keybindings.bindings[action] : undefined;
+  const codes = keybindings !== undefined && Object.hasOwn(keybindings.bindings, action)
+    ? keybindings.bindings[action as KeybindActionId]
+    : undefined;
   const first = codes?.[0];
-  return first && formatKeyCode ? formatKeyCode(first) : String(slotIndex);
+  return first ? formatKeyCode(first) : String(slotIndex);
 }

@@ -1,6 +1,8 @@
 /** Mounting and querying panels in the DOM tests (happy-dom, react-dom/client, act). */
 import { act, type ReactElement } from "react";
 import { createRoot, type Root } from "react-dom/client";
+import { InputManager } from "../overworld/inputManager";
+import { createPresetKeybindings } from "../overworld/keybindings";
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 
@@ -11,8 +13,11 @@ export interface Mounted {
 }
 
 const mountedRoots = new Set<Root>();
+/** The page's input manager, as the root component attaches it: it hands Escape to the top dialog. */
+let detachInput: (() => void) | undefined;
 
 export function mount(element: ReactElement): Mounted {
+  detachInput ??= new InputManager(createPresetKeybindings("varnmmo_classic")).attach(window);
   const container = document.createElement("div");
   document.body.append(container);
   const root = createRoot(container);
@@ -33,6 +38,8 @@ export function mount(element: ReactElement): Mounted {
 export function unmountAll(): void {
   for (const root of mountedRoots) act(() => root.unmount());
   mountedRoots.clear();
+  detachInput?.();
+  detachInput = undefined;
   document.body.innerHTML = "";
 }
 
