@@ -56,8 +56,8 @@ describe("stand-in game server", () => {
       await expect.poll(() => state.players?.get(room.sessionId)).toMatchObject({ characterId: ids.character, name: "凯什_01" });
 
       room.send("move", { seq: 1, direction: "up", isRunning: false });
-      await expect.poll(() => server.worldMessages.length).toBe(1);
-      expect(server.worldMessages[0]).toMatchObject({
+      await expect.poll(() => server.roomMessages.length).toBe(1);
+      expect(server.roomMessages[0]).toMatchObject({
         sessionId: room.sessionId,
         type: "move",
         message: { seq: 1, direction: "up", isRunning: false },
