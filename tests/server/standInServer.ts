@@ -157,34 +157,19 @@ function fieldOf(body: unknown, key: string): unknown {
 
 /** A seat in the world room of the entered character's map and channel. */
 async function admit(body: unknown, maps: MapBook): Promise<RestAnswer> {
-  const character = characterFixture();
+  const { id, mapId, accountId, name, avatarPreset, x, y, facing, gold, leadVarnok } = characterFixture();
   const channelId = typeof fieldOf(body, "preferredChannelId") === "number" ? (fieldOf(body, "preferredChannelId") as number) : 1;
-  const seat: WorldSeatOptions = {
-    mapId: character.mapId,
-    channelId,
-    player: {
-      characterId: String(fieldOf(body, "characterId") ?? character.id),
-      accountId: character.accountId,
-      name: character.name,
-      avatarPreset: character.avatarPreset,
-      x: character.x,
-      y: character.y,
-      facing: character.facing,
-      gold: character.gold,
-      leadSpeciesId: character.leadVarnok.speciesId,
-      followerVisible: true,
-      followerX: character.x,
-      followerY: character.y - 1,
-    },
-  };
+  const characterId = String(fieldOf(body, "characterId") ?? id);
+  const player = { characterId, accountId, name, avatarPreset, x, y, facing, gold, leadSpeciesId: leadVarnok.speciesId };
+  const seat: WorldSeatOptions = { mapId, channelId, player: { ...player, followerVisible: true, followerX: x, followerY: y - 1 } };
   const seatReservation = await matchMaker.joinOrCreate("world", seat);
   return {
     status: 200,
     json: {
       seatReservation,
-      mapId: character.mapId,
+      mapId,
       resolvedChannelId: channelId,
-      mapBundle: maps.bundle(character.mapId),
+      mapBundle: maps.bundle(mapId),
       devToolsEnabled: false,
     },
   };
