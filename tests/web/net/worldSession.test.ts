@@ -401,6 +401,29 @@ describe("server messages", () => {
     await expect.poll(() => rec.of("onToastMessage")).toEqual([[text, tone]]);
   });
 
+  it.each([
+    ["move_ack", { x: 3, y: 5, jumpedLedge: true }, "跨越单向跳台 → (3, 5)"],
+    ["world_ready", { kickedPreviousSession: true }, "已原子顶下异地旧窗口并继承最新落盘坐标"],
+    ["starter_claimed", { speciesId: 4 }, "已从hollin博士处领到初始搭档 #4，merrow跟随已激活！"],
+  ])("%s %j notes %s", async (type, body, note) => {
+    const rec = record();
+    await enter(rec);
+    await connected(rec);
+    server.push(type, body);
+    await expect.poll(() => rec.last().lastEventNote).toBe(note);
+  });
+
+  it("adopts what world_ready names and kicks on 4001 for the epoch after it", async () => {
+    const rec = record();
+    await enter(rec);
+    await connected(rec);
+    server.push("world_ready", { mapId: "", channelId: 5, sessionEpoch: 3, devToolsEnabled: true });
+    await expect.poll(() => rec.last()).toMatchObject({ mapId: "MAP_CORVIN_TOWN", channelId: 5, sessionEpoch: 3, devToolsEnabled: true });
+    expect(rec.last().lastEventNote).toBe("corvin镇 · 5 线在线同步中");
+    server.close(4001, "DUPLICATE_LOGIN_KICKED");
+    await expect.poll(() => rec.of("onKickedByDuplicateLogin")).toMatchObject([[{ supersededByEpoch: 4 }]]);
+  });
+
   it("hides the nurse's words under fast text, and hands valid records to their callbacks", async () => {
     const rec = record({ isFastTextEnabled: () => true });
     await enter(rec);
