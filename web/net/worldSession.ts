@@ -39,14 +39,35 @@ const kickNotice = "当前账号已在另一设备或新窗口登录，本会话
 
 const errorText = (error: unknown): string => (error instanceof Error ? error.message : String(error));
 
-/** Every callback of the owner, each silent while `silent` says so. */
+/** Every callback name, so that the wrapping below misses none (also methods of a class instance). */
+const callbackNames: Readonly<Record<keyof WorldSessionCallbacks, true>> = {
+  onSnapshotChange: true,
+  onConnectionStatusChange: true,
+  onMoveRejected: true,
+  onToastMessage: true,
+  onDisconnected: true,
+  onKickedByDuplicateLogin: true,
+  onRpgStateChange: true,
+  onPcStateChange: true,
+  onChatHistory: true,
+  onChatMessage: true,
+  onGmCommandResult: true,
+  onNurseMirethHealed: true,
+  onPvpChallengeInvite: true,
+  onBattleStateChange: true,
+  isFastTextEnabled: true,
+};
+
+/** Every callback of the owner, each silent while `silent` says so; absent ones stay absent. */
 function silencedWhen(callbacks: WorldSessionCallbacks, silent: () => boolean): WorldSessionCallbacks {
-  const gated: Record<string, unknown> = {};
-  for (const [name, callback] of Object.entries(callbacks)) {
+  const gated: Partial<Record<keyof WorldSessionCallbacks, unknown>> = {};
+  for (const name of Object.keys(callbackNames) as (keyof WorldSessionCallbacks)[]) {
+    const callback: unknown = callbacks[name];
     if (typeof callback !== "function") continue;
-    gated[name] = (...args: unknown[]) => (silent() ? undefined : (callback as (...a: unknown[]) => unknown)(...args));
+    const call = callback as (...args: unknown[]) => unknown;
+    gated[name] = (...args: unknown[]) => (silent() ? undefined : call.apply(callbacks, args));
   }
-  return gated as unknown as WorldSessionCallbacks;
+  return gated as WorldSessionCallbacks;
 }
 
 /**
@@ -57,7 +78,8 @@ async function leaveRoom(room: Room | undefined): Promise<void> {
   if (!room) return;
   room.reconnection.enabled = false;
   if (!room.connection?.isOpen) {
-    room.onReconnect(() => void room.leave(true).catch(() => undefined));
+    // After the resumed room has flushed what was queued (a "logout" among it), not before.
+    room.onReconnect(() => queueMicrotask(() => void room.leave(true).catch(() => undefined)));
     return;
   }
   try {

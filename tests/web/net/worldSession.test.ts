@@ -365,6 +365,19 @@ describe("logout", () => {
     expect(world.sendStep("down", false)).toBe(2);
   });
 
+  it("still says logout and leaves when it logs out while the connection is resuming", async () => {
+    const rec = record();
+    const world = await enter(rec);
+    await connected(rec);
+    world.simulateNetworkDrop();
+    await expect.poll(() => rec.of("onConnectionStatusChange").at(-1)?.[0]).toBe("reconnecting");
+    const seen = rec.calls.length;
+    await world.logout();
+    await expect.poll(() => server.roomMessages.map((m) => m.type)).toEqual(["logout"]);
+    await expect.poll(() => server.sessions(), { timeout: 5000 }).toEqual([]);
+    expect(rec.calls.length).toBe(seen);
+  });
+
   it("leaves at once a room that a transfer or a battle obtains after logout", async () => {
     const rec = record();
     const world = await enter(rec);
