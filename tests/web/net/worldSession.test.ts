@@ -71,8 +71,18 @@ async function enter(rec: Recording, more: { preferredChannelId?: number; queueT
   return session;
 }
 
+const status = (rec: Recording) => rec.of("onConnectionStatusChange").at(-1)?.[0];
+
 async function connected(rec: Recording): Promise<void> {
-  await expect.poll(() => rec.of("onConnectionStatusChange").at(-1)?.[0]).toBe("connected");
+  await expect.poll(() => status(rec)).toBe("connected");
+}
+
+/** A session whose room has said "world_ready". */
+async function connectedSession(extra: Partial<WorldSessionCallbacks> = {}) {
+  const rec = record(extra);
+  const world = await enter(rec);
+  await connected(rec);
+  return { rec, world };
 }
 
 const worldSessions = () => server.sessions().filter((s) => s.roomName === "world");
@@ -134,9 +144,7 @@ describe("world entry", () => {
 
 describe("steps", () => {
   it("numbers steps from 1, notes the authoritative tile and reports a refused step", async () => {
-    const rec = record();
-    const world = await enter(rec);
-    await connected(rec);
+    const { rec, world } = await connectedSession();
     expect(world.sendStep("down", false)).toBe(1);
     await expect.poll(() => rec.last().lastEventNote).toBe("权威坐标 (5, 8)");
     await expect.poll(() => rec.last().localPlayer?.y).toBe(8);
@@ -154,11 +162,9 @@ describe("steps", () => {
 
 describe("dropped connections", () => {
   it("resumes after a drop and delivers the steps sent meanwhile, in order", async () => {
-    const rec = record();
-    const world = await enter(rec);
-    await connected(rec);
+    const { rec, world } = await connectedSession();
     world.simulateNetworkDrop();
-    await expect.poll(() => rec.of("onConnectionStatusChange").at(-1)?.[0]).toBe("reconnecting");
+    await expect.poll(() => status(rec)).toBe("reconnecting");
     world.sendStep("down", false);
     world.sendStep("right", false);
     await connected(rec);
@@ -170,18 +176,14 @@ describe("dropped connections", () => {
   });
 
   it("resumes after the server cuts the connection", async () => {
-    const rec = record();
-    await enter(rec);
-    await connected(rec);
+    const { rec } = await connectedSession();
     server.drop();
     await expect.poll(() => rec.of("onConnectionStatusChange").map(([s]) => s)).toEqual(["connected", "reconnecting", "connected"]);
     expect(rec.of("onDisconnected")).toEqual([]);
   });
 
   it("reports the end of the room with its close code", async () => {
-    const rec = record();
-    await enter(rec);
-    await connected(rec);
+    const { rec } = await connectedSession();
     server.close(4005, "maintenance");
     await expect.poll(() => rec.of("onDisconnected")).toEqual([[4005, "maintenance"]]);
     expect(rec.of("onConnectionStatusChange").map(([s]) => s)).toEqual(["connected", "disconnected"]);
@@ -190,9 +192,7 @@ describe("dropped connections", () => {
 
 describe("map transfer", () => {
   it("walks through a door into the next map's room and keeps counting steps", async () => {
-    const rec = record();
-    const world = await enter(rec);
-    await connected(rec);
+    const { rec, world } = await connectedSession();
     const firstRoom = world.getCurrentRoom()!.roomId;
     world.sendStep("down", false);
     world.sendStep("right", false);
@@ -213,9 +213,7 @@ describe("map transfer", () => {
   });
 
   it("takes a changed content hash from the transfer into the cache", async () => {
-    const rec = record();
-    await enter(rec);
-    await connected(rec);
+    const { rec } = await connectedSession();
     await expect.poll(() => mapBundleCache.getCached("MAP_ROUTE1")).toBeDefined();
     server.maps.setContentHash("MAP_ROUTE1", "feedface00000002");
     await server.transfer("MAP_ROUTE1");
@@ -225,9 +223,7 @@ describe("map transfer", () => {
 
   it("ends with the transfer failure when the bundle can be neither found nor fetched", async () => {
     server.maps.refuse("MAP_ROUTE2", { status: 503, json: { error: { code: "MAPS_DOWN", message: "地图服务不可用" } } });
-    const rec = record();
-    await enter(rec);
-    await connected(rec);
+    const { rec } = await connectedSession();
     await expect.poll(() => mapBundleCache.inFlight.size, { timeout: 5000 }).toBe(0);
     expect(mapBundleCache.getCached("MAP_ROUTE2")).toBeUndefined();
     await server.transfer("MAP_ROUTE2", { includeBundle: false });
@@ -238,9 +234,7 @@ describe("map transfer", () => {
   });
 
   it("ignores a second transfer while the first is under way", async () => {
-    const rec = record();
-    await enter(rec);
-    await connected(rec);
+    const { rec } = await connectedSession();
     await Promise.all([server.transfer("MAP_ROUTE1"), server.transfer("MAP_CORVIN_TOWN_PROFESSOR_HOLLINS_LAB")]);
     await expect.poll(() => rec.last().mapId).toBe("MAP_ROUTE1");
     await connected(rec);
@@ -256,9 +250,7 @@ describe("battle rooms", () => {
   const battleStates = (rec: Recording) => rec.of("onBattleStateChange").map(([state]) => state as { phase: string; turn: number } | null);
 
   it("follows the battle's snapshots and keeps the finished state when the room closes", async () => {
-    const rec = record();
-    const world = await enter(rec);
-    await connected(rec);
+    const { rec, world } = await connectedSession();
     await server.startBattle();
     await expect.poll(() => battleStates(rec)).toMatchObject([{ phase: "active", turn: 1 }]);
     world.sendBattleAction({ actionType: "move", moveSlotIndex: 1 });
@@ -283,9 +275,7 @@ describe("battle rooms", () => {
   });
 
   it("clears the state when the battle room closes before the battle is finished", async () => {
-    const rec = record();
-    await enter(rec);
-    await connected(rec);
+    const { rec } = await connectedSession();
     await server.startBattle();
     await expect.poll(() => battleSession()).toBeDefined();
     await expect.poll(() => battleStates(rec)).toHaveLength(1);
@@ -297,9 +287,7 @@ describe("battle rooms", () => {
 
 describe("duplicate login", () => {
   it("reports a kick announced by message once, then stays silent and leaves its rooms", async () => {
-    const rec = record();
-    await enter(rec);
-    await connected(rec);
+    const { rec } = await connectedSession();
     await server.startBattle();
     await expect.poll(() => server.sessions()).toHaveLength(2);
     const kicked = sessionKickedFixture();
@@ -312,9 +300,7 @@ describe("duplicate login", () => {
   });
 
   it("keeps talking servers out once kicked: later messages reach no callback", async () => {
-    const rec = record();
-    await enter(rec);
-    await connected(rec);
+    const { rec } = await connectedSession();
     server.push("session_kicked", sessionKickedFixture());
     server.push("world_ready", { mapId: "MAP_ROUTE1", channelId: 3 });
     server.push("rpg_error", { message: "迟到的通知" });
@@ -324,18 +310,14 @@ describe("duplicate login", () => {
   });
 
   it("turns a close with 4001 into disconnected and a kick for the next epoch, and nothing after", async () => {
-    const rec = record();
-    await enter(rec);
-    await connected(rec);
+    const { rec } = await connectedSession();
     server.kick();
     await expect.poll(() => rec.of("onKickedByDuplicateLogin")).toHaveLength(1);
     const names = rec.names();
     expect(names.at(-1)).toBe("onKickedByDuplicateLogin");
     expect(rec.of("onDisconnected")).toEqual([]);
 
-    const byClose = record();
-    await enter(byClose);
-    await connected(byClose);
+    const { rec: byClose } = await connectedSession();
     server.close(4001, "DUPLICATE_LOGIN_KICKED");
     await expect.poll(() => byClose.of("onKickedByDuplicateLogin")).toEqual([
       [{ code: 4001, reason: "DUPLICATE_LOGIN_KICKED", message: "当前账号已在另一设备或新窗口登录，本会话已安全存盘并下线", supersededByEpoch: 2 }],
@@ -347,9 +329,7 @@ describe("duplicate login", () => {
 
 describe("logout", () => {
   it("sends logout, leaves both rooms and reports nothing afterwards", async () => {
-    const rec = record();
-    const world = await enter(rec);
-    await connected(rec);
+    const { rec, world } = await connectedSession();
     await server.startBattle();
     await expect.poll(() => server.sessions()).toHaveLength(2);
     const seen = rec.calls.length;
@@ -366,11 +346,9 @@ describe("logout", () => {
   });
 
   it("still says logout and leaves when it logs out while the connection is resuming", async () => {
-    const rec = record();
-    const world = await enter(rec);
-    await connected(rec);
+    const { rec, world } = await connectedSession();
     world.simulateNetworkDrop();
-    await expect.poll(() => rec.of("onConnectionStatusChange").at(-1)?.[0]).toBe("reconnecting");
+    await expect.poll(() => status(rec)).toBe("reconnecting");
     const seen = rec.calls.length;
     await world.logout();
     await expect.poll(() => server.roomMessages.map((m) => m.type)).toEqual(["logout"]);
@@ -379,9 +357,7 @@ describe("logout", () => {
   });
 
   it("leaves at once a room that a transfer or a battle obtains after logout", async () => {
-    const rec = record();
-    const world = await enter(rec);
-    await connected(rec);
+    const { rec, world } = await connectedSession();
     const seen = rec.calls.length;
     await Promise.all([server.transfer("MAP_ROUTE1"), server.startBattle()]);
     await expect.poll(() => rec.calls.length).toBeGreaterThan(seen);
@@ -407,9 +383,7 @@ describe("server messages", () => {
     ["pvp_challenge_declined", {}, "对方 婉拒了你的切磋邀请", "warning"],
     ["dev_set_lead_ok", { speciesId: 25, isShiny: true, followerVisible: true }, "[DEV] 队首已切换为 #25 ★闪光（merrow地面跟随中）", "info"],
   ])("%s %j toasts %s", async (type, body, text, tone) => {
-    const rec = record();
-    await enter(rec);
-    await connected(rec);
+    const { rec } = await connectedSession();
     server.push(type, body);
     await expect.poll(() => rec.of("onToastMessage")).toEqual([[text, tone]]);
   });
@@ -419,17 +393,13 @@ describe("server messages", () => {
     ["world_ready", { kickedPreviousSession: true }, "已原子顶下异地旧窗口并继承最新落盘坐标"],
     ["starter_claimed", { speciesId: 4 }, "已从hollin博士处领到初始搭档 #4，merrow跟随已激活！"],
   ])("%s %j notes %s", async (type, body, note) => {
-    const rec = record();
-    await enter(rec);
-    await connected(rec);
+    const { rec } = await connectedSession();
     server.push(type, body);
     await expect.poll(() => rec.last().lastEventNote).toBe(note);
   });
 
   it("adopts what world_ready names and kicks on 4001 for the epoch after it", async () => {
-    const rec = record();
-    await enter(rec);
-    await connected(rec);
+    const { rec } = await connectedSession();
     server.push("world_ready", { mapId: "", channelId: 5, sessionEpoch: 3, devToolsEnabled: true });
     await expect.poll(() => rec.last()).toMatchObject({ mapId: "MAP_CORVIN_TOWN", channelId: 5, sessionEpoch: 3, devToolsEnabled: true });
     expect(rec.last().lastEventNote).toBe("corvin镇 · 5 线在线同步中");
@@ -438,9 +408,7 @@ describe("server messages", () => {
   });
 
   it("hides the nurse's words under fast text, and hands valid records to their callbacks", async () => {
-    const rec = record({ isFastTextEnabled: () => true });
-    await enter(rec);
-    await connected(rec);
+    const { rec } = await connectedSession({ isFastTextEnabled: () => true });
     server.push("npc_dialogue", { speaker: "mireth", text: "欢迎", roleKind: "nurse_mireth" });
     server.push("rpg_state", rpgStateFixture());
     await expect.poll(() => rec.of("onRpgStateChange")).toHaveLength(1);
@@ -448,9 +416,7 @@ describe("server messages", () => {
   });
 
   it("drops unknown types and malformed bodies without an exception", async () => {
-    const rec = record();
-    await enter(rec);
-    await connected(rec);
+    const { rec } = await connectedSession();
     const errors: unknown[] = [];
     const onError = (error: unknown) => void errors.push(error);
     process.on("uncaughtException", onError);
