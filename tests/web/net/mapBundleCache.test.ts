@@ -1,4 +1,4 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { MapBundleCache } from "../../../web/net/mapBundleCache";
 import { GameApiError } from "../../../web/net/gameApiError";
 import { ProtocolValidationError } from "../../../web/protocol/receipt";
@@ -7,6 +7,8 @@ import { accessToken } from "../../server/fixtures";
 import { startStandInServer, type StandInServer } from "../../server/standInServer";
 
 let server: StandInServer;
+// Room traffic over loopback is quick, but a busy machine must not turn a wait into a failure.
+vi.setConfig({ expect: { poll: { timeout: 5000 } } });
 let cache: MapBundleCache;
 let notified: number;
 

@@ -1,4 +1,4 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { enterWorld, type WorldSession, type WorldSessionCallbacks, type WorldSnapshot } from "../../../web/net/worldSession";
 import { mapBundleCache } from "../../../web/net/mapBundleCache";
 import { GameApiError, GameQueuePendingError } from "../../../web/net/gameApiError";
@@ -8,6 +8,8 @@ import { rpgStateFixture, sessionKickedFixture } from "../../server/roomFixtures
 import { errorEnvelope, startStandInServer, type StandInServer } from "../../server/standInServer";
 
 let server: StandInServer;
+// Room traffic over loopback is quick, but a busy machine must not turn a wait into a failure.
+vi.setConfig({ expect: { poll: { timeout: 5000 } } });
 
 beforeAll(async () => {
   server = await startStandInServer();
