@@ -61,6 +61,11 @@ function insideMap(bundle: MapBundle, x: number, y: number): boolean {
   return x >= 0 && x < bundle.width && y >= 0 && y < bundle.height;
 }
 
+/** Collision 0 passes; anything else, a missing entry, or no cell at all blocks. */
+function isPassable(bundle: MapBundle, x: number, y: number): boolean {
+  return mapCellAt(bundle, x, y)?.blocked === false;
+}
+
 const clamp = (value: number, size: number): number => Math.min(Math.max(value, 0), size - 1);
 
 /** Leaving the map: the first connection on that side decides. */
@@ -77,7 +82,7 @@ function stepOverLedge(bundle: MapBundle, x: number, y: number, direction: Direc
   const landX = x + delta.dx;
   const landY = y + delta.dy;
   if (!insideMap(bundle, landX, landY)) return refused("out_of_bounds");
-  return mapCellAt(bundle, landX, landY).blocked ? refused("collision_blocked") : moved(landX, landY, false, true);
+  return isPassable(bundle, landX, landY) ? moved(landX, landY, false, true) : refused("collision_blocked");
 }
 
 /** Judges one step from (x, y) on the bundle. */
@@ -88,10 +93,9 @@ export function evaluateStep(bundle: MapBundle, x: number, y: number, direction:
   if (!insideMap(bundle, targetX, targetY)) return stepOffEdge(bundle, targetX, targetY, direction);
   const warp = bundle.warps.find((candidate) => candidate.x === targetX && candidate.y === targetY);
   if (warp) return warp.status === "locked" ? refused("locked_warp", warp.messageKey) : moved(targetX, targetY, true, false);
-  const cell = mapCellAt(bundle, targetX, targetY);
-  const ledge = ledgeDirections.get(cell.tileKind);
+  const ledge = ledgeDirections.get(mapCellAt(bundle, targetX, targetY)?.tileKind ?? "normal");
   if (ledge !== undefined) return stepOverLedge(bundle, targetX, targetY, direction, ledge, delta);
-  return cell.blocked ? refused("collision_blocked") : moved(targetX, targetY, false, false);
+  return isPassable(bundle, targetX, targetY) ? moved(targetX, targetY, false, false) : refused("collision_blocked");
 }
 
 export interface FollowerStepInput {
