@@ -27,7 +27,7 @@ import { requestWorldEntry } from "./worldEntry";
 import { buildWorldSnapshot, type WorldSnapshotScalars } from "./worldSnapshot";
 import type { ConnectionStatus, EnterWorldOptions, ToastTone, WorldSessionCallbacks } from "./worldSessionTypes";
 
-export type * from "./worldSessionTypes";
+export type { ConnectionStatus, EnterWorldOptions, MoveRejection, ToastTone, WorldSessionCallbacks } from "./worldSessionTypes";
 export type { WorldPlayer, WorldSnapshot } from "./worldSnapshot";
 export { readRoomPlayers } from "./worldSnapshot";
 
@@ -372,7 +372,12 @@ export class WorldSession {
     this.worldRoom = undefined;
     this.setStatus("disconnected");
     if (code === duplicateLoginCloseCode && !this.kicked) {
-      this.reportKick({ code: duplicateLoginCloseCode, reason: duplicateLoginKickedReason, message: kickNotice, supersededByEpoch: this.scalars.sessionEpoch + 1 });
+      this.reportKick({
+        code: duplicateLoginCloseCode,
+        reason: duplicateLoginKickedReason,
+        message: kickNotice,
+        supersededByEpoch: this.scalars.sessionEpoch + 1,
+      });
     } else {
       this.out.onDisconnected(code, reason);
     }
