@@ -24,6 +24,8 @@ export interface RestContext {
   enterWorld(request: RestRequest): Promise<RestAnswer>;
   pollQueue(ticketId: string): RestAnswer;
   leaveQueue(ticketId: string): RestAnswer;
+  /** the map bundle of "GET /api/v1/maps/{mapId}" */
+  mapBundle(mapId: string): RestAnswer;
 }
 
 export interface RestRoute {
@@ -58,12 +60,6 @@ function createdCharacter(body: unknown) {
   };
 }
 
-function mapBundleAnswer(mapId: string): RestAnswer {
-  return mapId.startsWith("MAP_")
-    ? ok(fixtures.mapBundleFixture(mapId))
-    : errorEnvelope(404, "MAP_NOT_FOUND", "地图不存在");
-}
-
 const c = "/api/v1/characters/:characterId";
 
 export const restRoutes: readonly RestRoute[] = [
@@ -77,7 +73,7 @@ export const restRoutes: readonly RestRoute[] = [
   { method: "GET", pattern: "/api/v1/world/queue/:ticketId", authorised: true, answer: ({ params }, context) => context.pollQueue(params.ticketId ?? "") },
   { method: "DELETE", pattern: "/api/v1/world/queue/:ticketId", authorised: true, answer: ({ params }, context) => context.leaveQueue(params.ticketId ?? "") },
   { method: "GET", pattern: "/api/v1/world/channels", authorised: true, answer: ({ query }) => ok(fixtures.mapChannelsFixture(query.get("mapId") ?? "")) },
-  { method: "GET", pattern: "/api/v1/maps/:mapId", authorised: true, answer: ({ params }) => mapBundleAnswer(params.mapId ?? "") },
+  { method: "GET", pattern: "/api/v1/maps/:mapId", authorised: true, answer: ({ params }, context) => context.mapBundle(params.mapId ?? "") },
   { method: "GET", pattern: `${c}/varndex`, authorised: true, answer: () => ok(fixtures.varndexProgressFixture()) },
   { method: "GET", pattern: "/api/v1/varndex/species/:speciesId", authorised: true, answer: ({ params }) => ok(fixtures.speciesDetailFixture(Number(params.speciesId))) },
   { method: "GET", pattern: `${c}/trainer-card`, authorised: true, answer: () => ok(fixtures.trainerCardFixture()) },

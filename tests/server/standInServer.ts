@@ -1,18 +1,25 @@
 /**
  * The stand-in game server for tests: the real room service on loopback plus a plain HTTP layer
- * for "/api/v1/". Start it inside a test file and stop it at the end; one per test file (the room
- * service's match-maker is a process-wide singleton).
+ * for "/api/v1/", world and battle rooms, and a control interface (in process, and over HTTP under
+ * "/__control/" for tests in another process). Start it inside a test file and stop it at the end;
+ * one per process (the room service's match-maker is a process-wide singleton). From a plain node
+ * script: `npx tsx tests/server/main.ts --port 34001`.
  */
 import type { IncomingHttpHeaders, IncomingMessage, Server as HttpServer, ServerResponse } from "node:http";
 import type { AddressInfo } from "node:net";
 import { matchMaker, Server } from "@colyseus/core";
 import { WebSocketTransport } from "@colyseus/ws-transport";
 import { WebSocket as NodeWebSocket } from "ws";
-import { accessToken, characterFixture, mapBundleFixture, queueStatusFixture, queueTicketFixture } from "./fixtures";
+import { accessToken, characterFixture, queueStatusFixture, queueTicketFixture } from "./fixtures";
 import { errorEnvelope, matchRoute, type RestAnswer, type RestContext, type RestRequest } from "./restRoutes";
-import { defineWorldRoom, type LoggedRoomMessage, type WorldSeatOptions } from "./worldRoom";
+import { defineBattleRoom, startBattle, type BattleRoom } from "./battleRoom";
+import { controlPathPrefix, runControlCommand } from "./control";
+import { MapBook } from "./mapBook";
+import { RoomRegistry, type LoggedRoomMessage, type StandInRoomName } from "./roomRegistry";
+import { defineWorldRoom, kickDuplicateLogin, sendMapTransfer, type TransferOptions, type WorldSeatOptions } from "./worldRoom";
 
 export { errorEnvelope } from "./restRoutes";
+export type { LoggedRoomMessage } from "./roomRegistry";
 
 export interface RecordedRequest {
   readonly method: string;
@@ -28,17 +35,51 @@ export type ScriptedAnswer =
   | { readonly status: number; readonly text: string; readonly contentType: string }
   | { readonly status: number };
 
-export interface StandInServer {
-  readonly httpBaseUrl: string;
-  readonly wsBaseUrl: string;
+/** The next world entry: a seat, a place in the queue, or this answer (a failure). */
+export type WorldEntryAnswer = "seat" | "queue" | RestAnswer;
+
+/**
+ * What a test may do to the server. Commands that name a client take its session id; without one
+ * they act on the client seated last in a world room (a battle room for `finishBattle`).
+ */
+export interface StandInControl {
   /** every "/api/v1/" request, oldest first */
   readonly requests: RecordedRequest[];
-  /** every message clients sent to world rooms, oldest first */
-  readonly worldMessages: LoggedRoomMessage[];
+  /** every message clients sent to world and battle rooms, with its exact body, oldest first */
+  readonly roomMessages: LoggedRoomMessage[];
+  /** the map bundles served; a test may change a content hash or refuse a map */
+  readonly maps: MapBook;
   /** the next "/api/v1/" requests get these answers, in order, instead of the fixtures */
   script(...answers: ScriptedAnswer[]): void;
+  /** the next world entries get these answers, in order */
+  scriptWorldEntry(...answers: WorldEntryAnswer[]): void;
   /** while full, world entry answers 202 with a queue ticket */
   setServerFull(full: boolean): void;
+  /** the clients in rooms now, oldest first */
+  sessions(): { sessionId: string; roomName: StandInRoomName; roomId: string }[];
+  /** sends any server message to a client */
+  push(type: string, message?: unknown, sessionId?: string): void;
+  /** ends a client's connection with a close code */
+  close(code: number, reason?: string, sessionId?: string): void;
+  /** cuts a client's connection without a close frame; the room keeps the seat for resuming */
+  drop(sessionId?: string): void;
+  /** "session_kicked", then a close with 4001 */
+  kick(sessionId?: string): void;
+  /** "map_transfer" to the target map with a fresh seat reservation */
+  transfer(targetMapId: string, options?: TransferOptions, sessionId?: string): Promise<void>;
+  /** opens a battle room and sends "battle_started"; returns the battle room's id */
+  startBattle(sessionId?: string): Promise<string>;
+  /** the finished snapshot with its settlement, then the battle room closes */
+  finishBattle(sessionId?: string): Promise<void>;
+  /** back to the fixtures: no scripts, not full, pristine maps, empty logs */
+  reset(): void;
+}
+
+export interface StandInServer extends StandInControl {
+  readonly httpBaseUrl: string;
+  readonly wsBaseUrl: string;
+  /** base of the control interface over HTTP */
+  readonly controlUrl: string;
   stop(): Promise<void>;
 }
 
@@ -115,35 +156,20 @@ function fieldOf(body: unknown, key: string): unknown {
 }
 
 /** A seat in the world room of the entered character's map and channel. */
-async function admit(body: unknown): Promise<RestAnswer> {
-  const character = characterFixture();
+async function admit(body: unknown, maps: MapBook): Promise<RestAnswer> {
+  const { id, mapId, accountId, name, avatarPreset, x, y, facing, gold, leadVarnok } = characterFixture();
   const channelId = typeof fieldOf(body, "preferredChannelId") === "number" ? (fieldOf(body, "preferredChannelId") as number) : 1;
-  const seat: WorldSeatOptions = {
-    mapId: character.mapId,
-    channelId,
-    player: {
-      characterId: String(fieldOf(body, "characterId") ?? character.id),
-      accountId: character.accountId,
-      name: character.name,
-      avatarPreset: character.avatarPreset,
-      x: character.x,
-      y: character.y,
-      facing: character.facing,
-      gold: character.gold,
-      leadSpeciesId: character.leadVarnok.speciesId,
-      followerVisible: true,
-      followerX: character.x,
-      followerY: character.y - 1,
-    },
-  };
+  const characterId = String(fieldOf(body, "characterId") ?? id);
+  const player = { characterId, accountId, name, avatarPreset, x, y, facing, gold, leadSpeciesId: leadVarnok.speciesId };
+  const seat: WorldSeatOptions = { mapId, channelId, player: { ...player, followerVisible: true, followerX: x, followerY: y - 1 } };
   const seatReservation = await matchMaker.joinOrCreate("world", seat);
   return {
     status: 200,
     json: {
       seatReservation,
-      mapId: character.mapId,
+      mapId,
       resolvedChannelId: channelId,
-      mapBundle: mapBundleFixture(character.mapId),
+      mapBundle: maps.bundle(mapId),
       devToolsEnabled: false,
     },
   };
@@ -158,26 +184,72 @@ function provideWebSocketGlobal(): void {
 export async function startStandInServer(options: { port?: number } = {}): Promise<StandInServer> {
   provideWebSocketGlobal();
   const requests: RecordedRequest[] = [];
-  const worldMessages: LoggedRoomMessage[] = [];
+  const registry = new RoomRegistry();
+  const maps = new MapBook();
   const scripted: ScriptedAnswer[] = [];
-  const queue = new QueueBook();
+  const entryAnswers: WorldEntryAnswer[] = [];
+  let queue = new QueueBook();
   let serverFull = false;
 
+  const enterWorld = (request: RestRequest): Promise<RestAnswer> => {
+    const next = entryAnswers.shift();
+    if (next === "queue") return Promise.resolve(queue.issue());
+    if (next === "seat") return admit(request.body, maps);
+    if (next) return Promise.resolve(next);
+    return serverFull && !queue.isReady(fieldOf(request.body, "queueTicketId")) ? Promise.resolve(queue.issue()) : admit(request.body, maps);
+  };
   const context: RestContext = {
-    enterWorld: (request) =>
-      serverFull && !queue.isReady(fieldOf(request.body, "queueTicketId")) ? Promise.resolve(queue.issue()) : admit(request.body),
+    enterWorld,
     pollQueue: (ticketId) => queue.poll(ticketId),
     leaveQueue: (ticketId) => queue.leave(ticketId),
+    mapBundle: (mapId) => maps.answer(mapId),
   };
 
+  const worldClient = (sessionId?: string) => (sessionId ? registry.find(sessionId) : registry.latest("world"));
+  const control: StandInControl = {
+    requests,
+    roomMessages: registry.log,
+    maps,
+    script: (...answers) => void scripted.push(...answers),
+    scriptWorldEntry: (...answers) => void entryAnswers.push(...answers),
+    setServerFull: (full) => void (serverFull = full),
+    sessions: () => registry.list(),
+    push: (type, message, sessionId) => worldClient(sessionId).client.send(type, message),
+    close: (code, reason, sessionId) => registry.close(worldClient(sessionId).client.sessionId, code, reason),
+    drop: (sessionId) => registry.drop(worldClient(sessionId).client.sessionId),
+    kick: (sessionId) => kickDuplicateLogin(worldClient(sessionId)),
+    transfer: (targetMapId, transferOptions, sessionId) =>
+      sendMapTransfer({ registry, maps }, worldClient(sessionId), targetMapId, transferOptions),
+    startBattle: (sessionId) => startBattle(worldClient(sessionId)),
+    finishBattle: (sessionId) => {
+      const seated = sessionId ? registry.find(sessionId) : registry.latest("battle");
+      return (seated.room as BattleRoom).finish();
+    },
+    reset: () => {
+      requests.length = 0;
+      registry.log.length = 0;
+      scripted.length = 0;
+      entryAnswers.length = 0;
+      queue = new QueueBook();
+      serverFull = false;
+      maps.reset();
+    },
+  };
+
+  async function handleControl(path: string, request: IncomingMessage, response: ServerResponse): Promise<void> {
+    const args = parseJson(await readBody(request));
+    send(response, await runControlCommand(control, path.slice(controlPathPrefix.length), args));
+  }
+
   async function handleRest(request: IncomingMessage, response: ServerResponse): Promise<void> {
-    const bodyText = await readBody(request);
     const method = request.method ?? "GET";
     const url = request.url ?? "/";
+    const [path = "", query = ""] = url.split("?", 2);
+    if (path.startsWith(controlPathPrefix)) return handleControl(path, request, response);
+    const bodyText = await readBody(request);
     requests.push({ method, url, headers: request.headers, bodyText });
     const next = scripted.shift();
     if (next) return send(response, next);
-    const [path = "", query = ""] = url.split("?", 2);
     const matched = matchRoute(method, path);
     if (!matched) return send(response, errorEnvelope(404, "NOT_FOUND", "未知接口"));
     if (matched.route.authorised && request.headers.authorization !== `Bearer ${accessToken}`) {
@@ -200,18 +272,18 @@ export async function startStandInServer(options: { port?: number } = {}): Promi
       });
     },
   });
-  server.define("world", defineWorldRoom(worldMessages)).filterBy(["mapId", "channelId"]);
+  server.define("world", defineWorldRoom({ registry, maps })).filterBy(["mapId", "channelId"]);
+  server.define("battle", defineBattleRoom(registry));
   await server.listen(options.port ?? 0, "127.0.0.1");
 
   const httpServer = transport.server as HttpServer;
   const { port } = httpServer.address() as AddressInfo;
+  const httpBaseUrl = `http://127.0.0.1:${port}`;
   return {
-    httpBaseUrl: `http://127.0.0.1:${port}`,
+    ...control,
+    httpBaseUrl,
     wsBaseUrl: `ws://127.0.0.1:${port}`,
-    requests,
-    worldMessages,
-    script: (...answers) => void scripted.push(...answers),
-    setServerFull: (full) => void (serverFull = full),
+    controlUrl: `${httpBaseUrl}${controlPathPrefix}`,
     stop: async () => {
       const closed = new Promise<void>((resolve) => httpServer.once("close", () => resolve()));
       httpServer.closeAllConnections();

@@ -5,7 +5,6 @@ import {
   channelOccupancySchema,
   claimStarterRequestSchema,
   devSetLeadRequestSchema,
-  followerAfterStep,
   isFollowerSpecies,
   loginQueueStatusSchema,
   loginQueueTicketSchema,
@@ -169,18 +168,14 @@ describe("world-room requests", () => {
   });
 });
 
-describe("follower prediction", () => {
-  const before = { x: 4, y: 4 };
-  const after = { x: 4, y: 3 };
-
+describe("follower species", () => {
   it.each([
-    [1, true, before],
-    [493, true, before],
-    [494, false, after],
-    [0, false, after],
-    [12.5, false, after],
-  ])("lead %d: visible %s", (lead, visible, tile) => {
+    [1, true],
+    [493, true],
+    [494, false],
+    [0, false],
+    [12.5, false],
+  ])("lead %d has a ground follower: %s", (lead, visible) => {
     expect(isFollowerSpecies(lead)).toBe(visible);
-    expect(followerAfterStep(lead, before, after, "up")).toEqual({ visible, ...tile, facing: "up" });
   });
 });

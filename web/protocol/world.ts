@@ -169,31 +169,9 @@ export type InteractNpcRequest = z.input<typeof interactNpcRequestSchema>;
 /** Sent once when the user logs out, before the client leaves the room. */
 export const logoutRequestSchema = emptyBodySchema;
 
-// ---------------------------------------------------------------- follower prediction
+// ---------------------------------------------------------------- followers
 
-/** Species with a ground follower sprite. */
+/** Species with a ground follower sprite; the movement rule and the room's player list both ask. */
 export function isFollowerSpecies(speciesId: number): boolean {
   return Number.isInteger(speciesId) && speciesId >= 1 && speciesId <= 493;
-}
-
-export interface TilePosition {
-  readonly x: number;
-  readonly y: number;
-}
-
-export interface PredictedFollower extends TilePosition {
-  readonly visible: boolean;
-  readonly facing: Direction;
-}
-
-/** The follower after a local step: behind the player when the lead has a sprite, else hidden on the new tile. */
-export function followerAfterStep(
-  leadSpeciesId: number,
-  before: TilePosition,
-  after: TilePosition,
-  direction: Direction,
-): PredictedFollower {
-  const visible = isFollowerSpecies(leadSpeciesId);
-  const tile = visible ? before : after;
-  return { visible, x: tile.x, y: tile.y, facing: direction };
 }

@@ -1,7 +1,7 @@
 /** The world room's message types in both directions, with the receipt of every incoming one. */
 import type { z } from "zod";
 import { Direction, NpcRoleKind } from "./enums";
-import { enumeration, readFields, type EnumValue } from "./receipt";
+import { enumeration, readFields, receiveLenient, type EnumValue } from "./receipt";
 import {
   claimStarterRequestSchema,
   devSetLeadRequestSchema,
@@ -224,4 +224,31 @@ export type WorldServerMessageType = EnumValue<typeof WorldServerMessageType>;
 
 export function worldMessageReceipt(type: WorldServerMessageType): RoomReceipt {
   return worldServerMessages[type].receipt;
+}
+
+/** The body of a server message after its receipt: the record, the fields read, or nothing. */
+export type WorldServerMessageBody<T extends WorldServerMessageType> = ReceivedBody<(typeof worldServerMessages)[T]>;
+
+type ReceivedBody<Entry> = Entry extends { readonly receipt: "lenient"; readonly schema: infer S extends z.ZodType }
+  ? z.output<S>
+  : Entry extends { readonly receipt: "fields"; readonly read: (raw: unknown) => infer R }
+    ? R
+    : undefined;
+
+export type ReceivedWorldServerMessage = {
+  [T in WorldServerMessageType]: { readonly type: T; readonly body: WorldServerMessageBody<T> };
+}[WorldServerMessageType];
+
+type ServerEntry = (typeof worldServerMessages)[WorldServerMessageType];
+
+/** Message types arrive from the server: looked up in a Map, never as property names. */
+const serverEntries: ReadonlyMap<unknown, ServerEntry> = new Map(Object.entries(worldServerMessages));
+
+/** A server message after its receipt; undefined for an unknown type or an invalid lenient body. */
+export function receiveWorldServerMessage(type: unknown, raw: unknown): ReceivedWorldServerMessage | undefined {
+  const entry = serverEntries.get(type);
+  if (!entry) return undefined;
+  if (entry.receipt === "none") return { type, body: undefined } as ReceivedWorldServerMessage;
+  const body = entry.receipt === "lenient" ? receiveLenient(entry.schema, raw) : entry.read(raw);
+  return body === undefined ? undefined : ({ type, body } as ReceivedWorldServerMessage);
 }

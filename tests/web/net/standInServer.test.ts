@@ -56,8 +56,8 @@ describe("stand-in game server", () => {
       await expect.poll(() => state.players?.get(room.sessionId)).toMatchObject({ characterId: ids.character, name: "凯什_01" });
 
       room.send("move", { seq: 1, direction: "up", isRunning: false });
-      await expect.poll(() => server.worldMessages.length).toBe(1);
-      expect(server.worldMessages[0]).toMatchObject({
+      await expect.poll(() => server.roomMessages.length).toBe(1);
+      expect(server.roomMessages[0]).toMatchObject({
         sessionId: room.sessionId,
         type: "move",
         message: { seq: 1, direction: "up", isRunning: false },
@@ -95,5 +95,27 @@ describe("stand-in game server", () => {
     expect(await unknown.json()).toEqual({ error: { code: "NOT_FOUND", message: "未知接口" } });
     const anonymous = await fetch(`${server.httpBaseUrl}/api/v1/characters`);
     expect(anonymous.status).toBe(401);
+  });
+
+  it("takes control commands over loopback HTTP from another process", async () => {
+    const control = (command: string, args: unknown = {}) =>
+      fetch(`${server.controlUrl}${command}`, { method: "POST", body: JSON.stringify(args) }).then(async (r) => ({ status: r.status, json: await r.json() }));
+    const entered = await enterWorld({ characterId: ids.character });
+    const answer = (await entered.json()) as { seatReservation: Parameters<Client["consumeSeatReservation"]>[0] };
+    const room: Room = await new Client(server.wsBaseUrl).consumeSeatReservation(answer.seatReservation);
+    try {
+      await expect.poll(async () => (await control("sessions")).json).toEqual([{ sessionId: room.sessionId, roomName: "world", roomId: room.roomId }]);
+      const pushed = new Promise((resolve) => room.onMessage("rpg_error", resolve));
+      expect((await control("push", { type: "rpg_error", message: { message: "远程推送" } })).status).toBe(200);
+      expect(await pushed).toEqual({ message: "远程推送" });
+      room.send("interact_npc", { npcLocalIndex: 2 });
+      await expect.poll(async () => (await control("messages")).json).toContainEqual(
+        expect.objectContaining({ roomName: "world", type: "interact_npc", message: { npcLocalIndex: 2 } }),
+      );
+      expect(await control("transfer", {})).toEqual({ status: 400, json: { error: "missing argument targetMapId" } });
+      expect((await control("no-such-command")).status).toBe(404);
+    } finally {
+      await room.leave();
+    }
   });
 });

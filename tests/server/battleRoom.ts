@@ -1,0 +1,67 @@
+/**
+ * The stand-in battle room: sends a full "battle_state" snapshot on join and after every accepted
+ * action, "battle_error" for an action it does not take, and a finished snapshot with its
+ * settlement before it closes.
+ */
+import { matchMaker, Room, type Client } from "@colyseus/core";
+import { battleSettlementFixture, battleStartedFixture, battleStateFixture } from "./roomFixtures";
+import type { RoomRegistry, SeatedClient } from "./roomRegistry";
+
+export function defineBattleRoom(registry: RoomRegistry) {
+  return class BattleRoom extends Room {
+    private turn = 1;
+
+    onCreate() {
+      this.autoDispose = true;
+      this.onMessage("*", (client: Client, type: string | number, message: unknown) => {
+        registry.record("battle", this, client, type, message);
+        if (type === "battle_action") this.takeAction(message);
+      });
+    }
+
+    onJoin(client: Client) {
+      registry.seat("battle", this, client);
+      client.send("battle_state", this.snapshot());
+    }
+
+    onLeave(client: Client) {
+      registry.unseat(client.sessionId);
+    }
+
+    snapshot(finished = false) {
+      return {
+        ...battleStateFixture(),
+        battleRoomId: this.roomId,
+        turn: this.turn,
+        ...(finished ? { phase: "finished", requestState: "finished", turnDeadlineAtMs: null, settlement: battleSettlementFixture() } : {}),
+      };
+    }
+
+    /** The settlement snapshot, then the room closes with a consented leave. */
+    async finish(): Promise<void> {
+      this.broadcast("battle_state", this.snapshot(true));
+      await this.disconnect();
+    }
+
+    private takeAction(raw: unknown): void {
+      const actionType = typeof raw === "object" && raw !== null ? (raw as { actionType?: unknown }).actionType : undefined;
+      if (actionType === "run") {
+        void this.finish();
+      } else if (actionType === "move") {
+        this.turn += 1;
+        this.broadcast("battle_state", this.snapshot());
+      } else {
+        this.broadcast("battle_error", { message: "本回合无法执行该指令" });
+      }
+    }
+  };
+}
+
+export type BattleRoom = InstanceType<ReturnType<typeof defineBattleRoom>>;
+
+/** Opens a battle room and tells the world-room client to join it. */
+export async function startBattle(seated: SeatedClient): Promise<string> {
+  const seatReservation = await matchMaker.create("battle", {});
+  seated.client.send("battle_started", { ...battleStartedFixture(), battleRoomId: seatReservation.roomId, seatReservation });
+  return seatReservation.roomId;
+}

@@ -1,0 +1,23 @@
+/**
+ * Runs the stand-in game server on its own, for browser suites and trying the client by hand:
+ *
+ *   npx tsx tests/server/main.ts [--port 34001]
+ *
+ * Listens on 127.0.0.1 only, prints one JSON line {"httpBaseUrl", "wsBaseUrl", "controlUrl"} once
+ * it accepts connections, and stops on SIGINT or SIGTERM.
+ */
+import { parseArgs } from "node:util";
+import { startStandInServer } from "./standInServer";
+
+const { values } = parseArgs({ options: { port: { type: "string", default: "0" } } });
+const server = await startStandInServer({ port: Number(values.port) });
+process.stdout.write(`${JSON.stringify({ httpBaseUrl: server.httpBaseUrl, wsBaseUrl: server.wsBaseUrl, controlUrl: server.controlUrl })}\n`);
+
+const stop = () => {
+  server.stop().then(
+    () => process.exit(0),
+    () => process.exit(1),
+  );
+};
+process.once("SIGINT", stop);
+process.once("SIGTERM", stop);
