@@ -122,7 +122,7 @@ function SelfCheck(props: CachePanelProps) {
           <CachedImage
             path={`sprites/follower/${speciesId}${shiny ? "_shiny" : "_normal"}.webp`}
             label="merrow_tallis 4 方向 8 帧大世界跟随图 (BTX0)"
-            className="h-48 w-auto"
+            className="h-16 w-auto"
           />
         ) : (
           <p className="max-w-xs text-xs text-amber-300">
