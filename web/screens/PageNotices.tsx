@@ -4,8 +4,8 @@ import type { Toast, ToastTone } from "./feedback";
 export function PreviewNotice() {
   return (
     <p className="rounded-md border border-sky-800 bg-sky-950/60 px-3 py-2 text-sm text-sky-200">
-      当前处于浏览器预览环境（Phaser 已启用程序化像素瓦片兜底，可直接在浏览器体验多人同图同步、跨图换房与跟随）；
-      运行原生桌面客户端后，将通过 local-asset:// 启用 ROM 提取的图块与跟随精灵图集。
+      {"当前处于浏览器预览环境（Phaser 已启用程序化像素瓦片兜底，可直接在浏览器体验多人同图同步、跨图换房与跟随）；" +
+        "运行原生桌面客户端后，将通过 local-asset:// 启用 ROM 提取的图块与跟随精灵图集。"}
     </p>
   );
 }

@@ -67,8 +67,6 @@ function useStartupCacheState(
 
 export function useRomCache(feedback: FeedbackActions, routes: RomCacheRoutes): RomCache {
   const [state, dispatch] = useReducer(romImportReducer, initialRomImportState);
-  const latest = useRef(state);
-  latest.current = state;
   const nextToken = useRef(0);
   useStartupCacheState(dispatch, feedback, routes);
 
@@ -88,12 +86,11 @@ export function useRomCache(feedback: FeedbackActions, routes: RomCacheRoutes): 
   );
 
   const bake = useCallback(async () => {
-    const current = latest.current;
-    if (current.baking || !allSlotsSelected(current)) return;
+    if (state.baking || !allSlotsSelected(state)) return;
     feedback.clearError();
     dispatch({ type: "bakeStarted" });
     try {
-      const manifest = await bakeAllRomSlots(bakeSlotUris(current), (progress) =>
+      const manifest = await bakeAllRomSlots(bakeSlotUris(state), (progress) =>
         dispatch({ type: "bakeProgress", progress }),
       );
       dispatch({ type: "bakeFinished", manifest });
@@ -102,7 +99,7 @@ export function useRomCache(feedback: FeedbackActions, routes: RomCacheRoutes): 
       dispatch({ type: "bakeFinished", manifest: undefined });
       feedback.showError(formatNativeError(failure));
     }
-  }, [feedback, routes]);
+  }, [feedback, routes, state]);
 
   const clear = useCallback(async () => {
     feedback.clearError();
