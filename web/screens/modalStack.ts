@@ -1,6 +1,7 @@
 /** The stack of open modals that the input manager routes keys by; the last entry is the top. */
 
-export type ModalKind = "battle" | "rpg_panel" | "dialog" | "settings";
+/** The input manager's modal ids. */
+export type ModalId = "battle" | "rpg_panel" | "dialog" | "settings";
 
 /** What is open; the stack follows from these, so it never disagrees with what is shown. */
 export interface OpenModals {
@@ -12,7 +13,7 @@ export interface OpenModals {
   settings: boolean;
 }
 
-const stackOrder: readonly (readonly [keyof OpenModals, ModalKind])[] = [
+const stackOrder: readonly (readonly [keyof OpenModals, ModalId])[] = [
   ["battle", "battle"],
   ["hubPanel", "rpg_panel"],
   ["restPanel", "rpg_panel"],
@@ -20,11 +21,7 @@ const stackOrder: readonly (readonly [keyof OpenModals, ModalKind])[] = [
   ["settings", "settings"],
 ];
 
-/** Bottom first. */
-export function modalStackOf(open: OpenModals): readonly ModalKind[] {
-  return stackOrder.filter(([flag]) => open[flag]).map(([, kind]) => kind);
-}
-
-export function topModal(stack: readonly ModalKind[]): ModalKind | undefined {
-  return stack.at(-1);
+/** Bottom first, as the input manager's setModalStack takes it. */
+export function modalStackOf(open: OpenModals): readonly ModalId[] {
+  return stackOrder.filter(([flag]) => open[flag]).map(([, id]) => id);
 }

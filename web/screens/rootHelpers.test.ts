@@ -2,7 +2,7 @@
 import { describe, expect, it, vi } from "vitest";
 import { getAppConstants } from "./appConstants";
 import { clampSpecies, previewSpeciesOf } from "./CachePanel";
-import { modalStackOf, topModal } from "./modalStack";
+import { modalStackOf } from "./modalStack";
 import { screenshotFileName, takeScreenshot } from "./screenshot";
 
 describe("getAppConstants", () => {
@@ -22,9 +22,7 @@ describe("modal stack", () => {
     [{ battle: true, hubPanel: true, restPanel: true }, ["battle", "rpg_panel", "rpg_panel"]],
     [{ hubPanel: true, starterPicker: true, settings: true }, ["rpg_panel", "dialog", "settings"]],
   ])("%j gives %j", (open, stack) => {
-    const built = modalStackOf({ ...none, ...open });
-    expect(built).toEqual(stack);
-    expect(topModal(built)).toBe(stack.at(-1));
+    expect(modalStackOf({ ...none, ...open })).toEqual(stack);
   });
 });
 
