@@ -25,7 +25,7 @@ function VerifiedBlock(props: { selection: VerifiedRomSelection }) {
           ? "✓ Tier-1 官方标准原版 SHA-1 认证通过"
           : "✓ Tier-2 同源兼容版本图形锚点校验通过"}
       </p>
-      <p className="mt-1 font-mono break-all">
+      <p className="mt-1 font-mono">
         Code={record.gameCode} rev={record.revision} · SHA1={record.sha1Hex.slice(0, 12)}…
       </p>
     </div>
