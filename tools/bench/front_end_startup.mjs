@@ -40,6 +40,7 @@ function startDisplay() {
   });
 }
 
+/** One start with an empty cache folder, so the first screen is the ROM wizard. */
 function oneStart(display, work) {
   const data = mkdtempSync(join(work, "data-"));
   const env = {
@@ -59,7 +60,6 @@ function oneStart(display, work) {
       if (drawnAfter === undefined && output.includes("ROAD ")) drawnAfter = performance.now() - started;
     });
     program.once("exit", () => {
-      rmSync(data, { recursive: true, force: true });
       const page = /^ROAD (.*)$/m.exec(output);
       const seen = page ? JSON.parse(page[1]).page : {};
       if (drawnAfter === undefined || seen.drawn !== true) fail(new Error(`no first screen: ${output}`));
@@ -93,5 +93,6 @@ try {
   console.log(`  navigation to the first drawn screen:     ${figure("inPage")}`);
 } finally {
   stop();
-  rmSync(work, { recursive: true, force: true });
+  // WebKit's helper processes may still be writing their storage for a moment after the program.
+  rmSync(work, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
 }
