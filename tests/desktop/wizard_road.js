@@ -20,8 +20,8 @@ try {
   result.cards = [];
   for (let i = 1; i <= 5; i++) {
     card(i).querySelector("button").click();
-    await until(() => card(i).querySelector("button").textContent === "重新选择 ROM" ||
-      card(i).querySelector(".text-rose-200"), 20000, `slot ${i} verified`);
+    await until(() => card(i).querySelector("button").textContent === "重新选择 ROM", 20000,
+      `slot ${i} verified: ${card(i).innerText}`);
     result.cards.push(card(i).innerText);
   }
   const bake = button("开始一次性流式烘焙 (Extract-on-Import)");
