@@ -8,7 +8,7 @@ const until = async (check, ms, what) => {
     const value = check();
     if (value) return value;
   }
-  throw new Error(`timeout: ${what}`);
+  throw new Error(`timeout: ${typeof what === "function" ? what() : what}`);
 };
 const buttons = () => [...document.querySelectorAll("button")];
 const button = (text) => buttons().find((b) => b.textContent === text);
@@ -21,7 +21,7 @@ try {
   for (let i = 1; i <= 5; i++) {
     card(i).querySelector("button").click();
     await until(() => card(i).querySelector("button").textContent === "重新选择 ROM", 20000,
-      `slot ${i} verified: ${card(i).innerText}`);
+      () => `slot ${i} verified: ${card(i).innerText}`);
     result.cards.push(card(i).innerText);
   }
   const bake = button("开始一次性流式烘焙 (Extract-on-Import)");
