@@ -26,6 +26,7 @@ test: build build-sanitize
 
 bench: build
 	@$(BUILD)/varnok_bench
+	@node tools/bench/front_end_startup.mjs $(BUILD)
 
 sample-roms: build
 	@$(BUILD)/make_sample_roms samples

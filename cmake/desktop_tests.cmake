@@ -23,3 +23,10 @@ add_test(NAME desktop_native_road
   COMMAND sh ${CMAKE_SOURCE_DIR}/tests/desktop/run_native_road.sh $<TARGET_FILE:game-varnok>
           $<TARGET_FILE:varnok_smoke_probe> $<TARGET_FILE:make_sample_roms>)
 set_tests_properties(desktop_native_road PROPERTIES TIMEOUT 120)
+
+# The ROM wizard as a person uses it: five picks through the file dialog, the bake with its bar,
+# the cache panel with its sprites and cry; the window's snapshot is kept under test-artefacts/.
+add_test(NAME desktop_wizard_road
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/desktop/run_wizard_road.sh $<TARGET_FILE:game-varnok>
+          $<TARGET_FILE:varnok_smoke_probe> $<TARGET_FILE:make_sample_roms> ${CMAKE_SOURCE_DIR}/test-artefacts/desktop)
+set_tests_properties(desktop_wizard_road PROPERTIES TIMEOUT 150)

@@ -6,12 +6,21 @@
 // "ROAD {"page": <its result>, "loads": [[uri, status], ...]}" and closes the window. The loads
 // are the "local-asset" answers as the web view saw them: a failed answer carries no CORS header,
 // so the page itself cannot read its status.
+// With VARNOK_PROBE_DIALOG_ANSWERS (a file of lines "<dialog title>\t<path>") the probe answers
+// each file dialog the page opens with the path given for its title, and adds "dialogs" (title
+// and filters of each) to the result; with VARNOK_PROBE_SNAPSHOT (a PNG path) it saves what the
+// window shows once the script is done, and adds "snapshot" (size and number of colours).
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <map>
 #include <string>
+#include <unordered_set>
 
 namespace {
 
@@ -163,10 +172,136 @@ void on_resource_load_started(WebKitWebView*, WebKitWebResource* resource, WebKi
                      }), nullptr);
 }
 
-void on_script_done(GObject* view, GAsyncResult* result, gpointer) {
-    std::printf("ROAD {\"page\":%s,\"loads\":[%s]}\n", json_of(view, result).c_str(), asset_loads.c_str());
+std::string road_page;
+std::string dialogs_seen;
+
+// A JSON string; UTF-8 passes unchanged (g_strescape would turn it into octal escapes).
+std::string quoted(const char* text) {
+    std::string out = "\"";
+    for (const char* c = text ? text : ""; *c != '\0'; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        if (*c == '"' || *c == '\\') {
+            out.append(1, '\\').append(1, *c);
+        } else if (byte < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+            out += escape;
+        } else {
+            out.push_back(*c);
+        }
+    }
+    return out + "\"";
+}
+
+void print_road(GtkWidget* view, const std::string& snapshot) {
+    std::printf("ROAD {\"page\":%s,\"loads\":[%s],\"dialogs\":[%s]%s}\n", road_page.c_str(), asset_loads.c_str(),
+                dialogs_seen.c_str(), snapshot.c_str());
     std::fflush(stdout);
-    gtk_window_close(GTK_WINDOW(gtk_widget_get_toplevel(GTK_WIDGET(view))));
+    gtk_window_close(GTK_WINDOW(gtk_widget_get_toplevel(view)));
+}
+
+// Saves the snapshot as PNG and counts its colours, so the test can tell a blank window apart.
+std::string save_snapshot(cairo_surface_t* surface, const char* path) {
+    cairo_surface_flush(surface);
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    std::unordered_set<std::uint32_t> colours;
+    for (int y = 0; data != nullptr && y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < width; ++x) colours.insert(row[x]);
+    }
+    const bool written = cairo_surface_write_to_png(surface, path) == CAIRO_STATUS_SUCCESS;
+    return ",\"snapshot\":{\"width\":" + std::to_string(width) + ",\"height\":" + std::to_string(height) +
+           ",\"colours\":" + std::to_string(colours.size()) + ",\"written\":" + (written ? "true" : "false") + "}";
+}
+
+void on_snapshot(GObject* view, GAsyncResult* result, gpointer) {
+    GError* error = nullptr;
+    cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    std::string snapshot;
+    if (surface == nullptr) {
+        snapshot = ",\"snapshot\":{\"error\":" + quoted(error->message) + "}";
+        g_error_free(error);
+    } else {
+        snapshot = save_snapshot(surface, g_getenv("VARNOK_PROBE_SNAPSHOT"));
+        cairo_surface_destroy(surface);
+    }
+    print_road(GTK_WIDGET(view), snapshot);
+}
+
+void on_script_done(GObject* view, GAsyncResult* result, gpointer) {
+    road_page = json_of(view, result);
+    if (g_getenv("VARNOK_PROBE_SNAPSHOT") == nullptr) {
+        print_road(GTK_WIDGET(view), "");
+        return;
+    }
+    webkit_web_view_get_snapshot(WEBKIT_WEB_VIEW(view), WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE,
+                                 nullptr, on_snapshot, nullptr);
+}
+
+// The file dialog, answered as the test asked: title -> path.
+std::map<std::string, std::string> dialog_answers;
+
+void load_dialog_answers() {
+    const char* path = g_getenv("VARNOK_PROBE_DIALOG_ANSWERS");
+    if (path == nullptr) return;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        const auto tab = line.find('\t');
+        if (tab != std::string::npos) dialog_answers[line.substr(0, tab)] = line.substr(tab + 1);
+    }
+}
+
+std::string filters_of(GtkFileChooser* chooser) {
+    std::string out;
+    GSList* filters = gtk_file_chooser_list_filters(chooser);
+    for (GSList* item = filters; item != nullptr; item = item->next) {
+        GVariant* form = gtk_file_filter_to_gvariant(GTK_FILE_FILTER(item->data));
+        gchar* text = g_variant_print(form, FALSE);
+        out += std::string(out.empty() ? "" : ",") + quoted(text);
+        g_free(text);
+        g_variant_unref(form);
+    }
+    g_slist_free(filters);
+    return out;
+}
+
+struct PendingAnswer {
+    GtkDialog* dialog;
+    std::string path;
+    int polls;
+};
+
+// The chooser loads its folder asynchronously: answer once it reports the chosen file.
+gboolean answer_when_selected(gpointer data) {
+    auto* pending = static_cast<PendingAnswer*>(data);
+    gchar* chosen = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(pending->dialog));
+    const bool ready = chosen != nullptr && pending->path == chosen;
+    g_free(chosen);
+    if (!ready && ++pending->polls < 100) return G_SOURCE_CONTINUE;
+    gtk_dialog_response(pending->dialog, ready ? GTK_RESPONSE_ACCEPT : GTK_RESPONSE_CANCEL);
+    g_object_unref(pending->dialog);
+    delete pending;
+    return G_SOURCE_REMOVE;
+}
+
+gboolean on_widget_mapped(GSignalInvocationHint*, guint, const GValue* params, gpointer) {
+    GObject* widget = G_OBJECT(g_value_get_object(&params[0]));
+    if (!GTK_IS_FILE_CHOOSER_DIALOG(widget)) return TRUE;
+    const char* title = gtk_window_get_title(GTK_WINDOW(widget));
+    dialogs_seen += std::string(dialogs_seen.empty() ? "" : ",") + "{\"title\":" + quoted(title) +
+                    ",\"filters\":[" + filters_of(GTK_FILE_CHOOSER(widget)) + "]}";
+    const auto answer = dialog_answers.find(title ? title : "");
+    if (answer == dialog_answers.end()) {
+        gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_CANCEL);
+        return TRUE;
+    }
+    gtk_file_chooser_set_filename(GTK_FILE_CHOOSER(widget), answer->second.c_str());
+    g_timeout_add(50, answer_when_selected,
+                  new PendingAnswer{GTK_DIALOG(g_object_ref(widget)), answer->second, 0});
+    return TRUE;
 }
 
 // Runs the test's own script; answers false when none is named.
@@ -208,4 +343,9 @@ extern "C" G_MODULE_EXPORT void gtk_module_init(gint*, gchar***) {
     g_type_class_ref(WEBKIT_TYPE_WEB_VIEW);
     g_signal_add_emission_hook(g_signal_lookup("load-changed", WEBKIT_TYPE_WEB_VIEW), 0, on_load_changed, nullptr,
                                nullptr);
+    load_dialog_answers();
+    if (!dialog_answers.empty()) {
+        g_type_class_ref(GTK_TYPE_WIDGET);
+        g_signal_add_emission_hook(g_signal_lookup("map", GTK_TYPE_WIDGET), 0, on_widget_mapped, nullptr, nullptr);
+    }
 }

@@ -1,13 +1,72 @@
-import { applyFullscreen, isNativeRuntime } from "./nativeBridge";
+/**
+ * The root component: owns the long-lived state (in the hooks below), decides the first screen,
+ * draws the page frame and routes between the ROM screens and the online route.
+ */
+import { useMemo, useState } from "react";
+import { getAppConstants } from "./appConstants";
+import type { AppScreen } from "./appScreen";
+import { CachePanel } from "./CachePanel";
+import { useFeedback } from "./feedback";
+import { LobbyScreen } from "./LobbyScreen";
+import { isNativeRuntime } from "./nativeBridge";
+import { PageHeader } from "./PageHeader";
+import { ErrorBanner, PreviewNotice, ToastNotice } from "./PageNotices";
+import { RomWizard } from "./RomWizard";
+import { useEndpointInForce } from "./useEndpointInForce";
+import { useRomCache, type RomCache } from "./useRomCache";
 
-/** Placeholder root component until the application screens exist. */
-export function App() {
+function RomScreen(props: { romCache: RomCache; nativeRuntime: boolean }) {
+  const { state } = props.romCache;
+  if (state.manifest) {
+    return (
+      <CachePanel
+        manifest={state.manifest}
+        cacheRootText={state.cacheRootText}
+        previewSpecies={state.previewSpecies}
+        previewShiny={state.previewShiny}
+        onChangePreview={props.romCache.changePreview}
+        onPlayCry={props.romCache.playCry}
+        onClear={() => void props.romCache.clear()}
+      />
+    );
+  }
   return (
-    <main data-testid="app-root" data-native-runtime={String(isNativeRuntime())}>
-      <h1>game-varnok</h1>
-      <button type="button" onClick={() => void applyFullscreen(true)}>
-        全屏
-      </button>
+    <RomWizard
+      state={state}
+      nativeRuntime={props.nativeRuntime}
+      onSelectSlot={(slot) => void props.romCache.selectSlot(slot)}
+      onBake={() => void props.romCache.bake()}
+    />
+  );
+}
+
+export function App() {
+  const [constants] = useState(getAppConstants);
+  const [nativeRuntime] = useState(isNativeRuntime);
+  const [screen, setScreen] = useState<AppScreen>("rom_cache");
+  const feedback = useFeedback();
+  const routes = useMemo(
+    () => ({ openLobby: () => setScreen("online_lobby"), openRomScreen: () => setScreen("rom_cache") }),
+    [],
+  );
+  const romCache = useRomCache(feedback.actions, routes);
+  const endpoint = useEndpointInForce();
+
+  return (
+    <main className="mx-auto flex min-h-screen max-w-7xl flex-col gap-4 px-6 py-4">
+      <PageHeader
+        cacheProtocolVersion={constants.cacheProtocolVersion}
+        goldenMapCount={constants.goldenMapCount}
+        httpBaseUrl={endpoint.endpoint.httpBaseUrl}
+        endpointOverrideStored={endpoint.overrideStored}
+        screen={screen}
+        manifestKnown={romCache.state.manifest !== undefined}
+        onShowScreen={setScreen}
+      />
+      {!nativeRuntime && <PreviewNotice />}
+      {feedback.toast && <ToastNotice toast={feedback.toast} onClose={feedback.actions.clearToast} />}
+      {feedback.errorBanner !== undefined && <ErrorBanner text={feedback.errorBanner} />}
+      {screen === "rom_cache" ? <RomScreen romCache={romCache} nativeRuntime={nativeRuntime} /> : <LobbyScreen />}
     </main>
   );
 }
