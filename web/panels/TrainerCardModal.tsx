@@ -103,7 +103,7 @@ export function TrainerCardModal({ accessToken, characterId, initialCard, onClos
       ) : (
         <>
           <CardView card={card} />
-          <form onSubmit={save} className="flex flex-col gap-2 rounded-lg border border-slate-700 bg-slate-950/60 p-3">
+          <form noValidate onSubmit={save} className="flex flex-col gap-2 rounded-lg border border-slate-700 bg-slate-950/60 p-3">
             <h3 className="text-sm font-semibold">自定义名片展示</h3>
             <input
               value={mottoDraft}

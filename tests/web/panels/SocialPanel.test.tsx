@@ -1,11 +1,10 @@
 // @vitest-environment happy-dom
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { mapDisplayName } from "../../../web/data/displayName";
 import type { SocialOverview } from "../../../web/protocol/social";
 import { SocialPanel, type SocialTab } from "../../../web/panels/SocialPanel";
 import * as fixtures from "../../server/fixtures";
 import { accessToken, ids } from "../../server/fixtures";
-import { startStandInServer, type StandInServer } from "../../server/standInServer";
 import {
   bannerText,
   button,
@@ -15,29 +14,17 @@ import {
   hasButton,
   mount,
   pageText,
-  pointClientAt,
+  withStandInServer,
   sentSince,
   toastRecorder,
   type,
-  unmountPanel,
   until,
   untilText,
 } from "./panelHarness";
 
-let server: StandInServer;
+const stand = withStandInServer();
 const characterPath = `/api/v1/characters/${ids.character}`;
 
-beforeAll(async () => {
-  server = await startStandInServer();
-});
-afterAll(async () => {
-  await server.stop();
-});
-beforeEach(() => {
-  pointClientAt(server);
-  server.requests.length = 0;
-});
-afterEach(unmountPanel);
 
 /** The fixture overview plus an outgoing request and an offline friend without a channel. */
 function overview(): SocialOverview {
@@ -184,7 +171,7 @@ describe("SocialPanel actions against the stand-in server", () => {
     await panel.ready;
     await click(await entry.prepare(), 2);
     await until(() => panel.onOverviewSynced.mock.calls.length === 1, "the reload");
-    expect(sentSince(server, 0)).toEqual([
+    expect(sentSince(stand.server, 0)).toEqual([
       { method: entry.request.method, url: entry.request.url, body: entry.request.body },
       { method: "GET", url: `${characterPath}/social`, body: undefined },
     ]);
@@ -197,19 +184,19 @@ describe("SocialPanel actions against the stand-in server", () => {
   it.each(actionCases)("$name: the server's refusal shows as banner and warning toast", async (entry) => {
     const panel = renderPanel({ tab: entry.tab });
     await panel.ready;
-    server.script({ status: 409, json: { error: { code: "SOCIAL_REFUSED", message: "对方已将你拉黑" } } });
+    stand.server.script({ status: 409, json: { error: { code: "SOCIAL_REFUSED", message: "对方已将你拉黑" } } });
     await click(await entry.prepare());
     await until(() => bannerText() !== undefined, "the banner");
     expect(bannerText()).toBe("对方已将你拉黑");
     expectOnlyToast(panel.onToast, "对方已将你拉黑", "warning");
-    expect(server.requests).toHaveLength(1);
+    expect(stand.server.requests).toHaveLength(1);
     expect(panel.onOverviewSynced).not.toHaveBeenCalled();
   });
 
   it.each(actionCases)("$name: a refusal without a message shows the fallback", async (entry) => {
     const panel = renderPanel({ tab: entry.tab });
     await panel.ready;
-    server.script({ status: 400, json: { error: { code: "BAD", message: "" } } });
+    stand.server.script({ status: 400, json: { error: { code: "BAD", message: "" } } });
     await click(await entry.prepare());
     await until(() => bannerText() !== undefined, "the banner");
     expect(bannerText()).toBe(entry.fallback);
@@ -234,7 +221,7 @@ describe("SocialPanel actions against the stand-in server", () => {
     await click(button("黑名单 (1/100)"));
     await type("拉黑原因（可选）", "理由");
     expect(button("加入黑名单").disabled).toBe(true);
-    expect(server.requests).toHaveLength(0);
+    expect(stand.server.requests).toHaveLength(0);
   });
 });
 
@@ -243,7 +230,7 @@ describe("SocialPanel views", () => {
     const panel = renderPanel({ initial: null });
     await panel.ready;
     await untilText("莉娜");
-    expect(sentSince(server, 0)).toEqual([{ method: "GET", url: `${characterPath}/social`, body: undefined }]);
+    expect(sentSince(stand.server, 0)).toEqual([{ method: "GET", url: `${characterPath}/social`, body: undefined }]);
     expect(panel.onOverviewSynced).toHaveBeenCalledTimes(1);
     expect(pageText()).toContain("好友 1/100");
     expect(pageText()).toContain("好友列表 (1)");
@@ -252,7 +239,7 @@ describe("SocialPanel views", () => {
   });
 
   it("shows a failed load in the banner only, with the fallback when the server gives no text", async () => {
-    server.script({ status: 503, json: { error: { message: "" } } });
+    stand.server.script({ status: 503, json: { error: { message: "" } } });
     const panel = renderPanel({ initial: null });
     await panel.ready;
     await until(() => bannerText() !== undefined);

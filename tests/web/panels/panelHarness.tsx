@@ -5,9 +5,9 @@
 import type { ReactElement } from "react";
 import { act } from "react";
 import { createRoot, type Root } from "react-dom/client";
-import { expect, vi } from "vitest";
+import { afterAll, afterEach, beforeAll, beforeEach, expect, vi } from "vitest";
 import { endpointOverrideStorageKey } from "../../../web/net/endpoint";
-import type { RecordedRequest, StandInServer } from "../../server/standInServer";
+import { startStandInServer, type RecordedRequest, type StandInServer } from "../../server/standInServer";
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 
@@ -16,6 +16,23 @@ export function pointClientAt(server: StandInServer): void {
 }
 
 let root: Root | undefined;
+
+/** One stand-in server for the test file; each test starts with an empty request log and no panel. */
+export function withStandInServer(): { readonly server: StandInServer } {
+  const holder = {} as { server: StandInServer };
+  beforeAll(async () => {
+    holder.server = await startStandInServer();
+  });
+  afterAll(async () => {
+    await holder.server.stop();
+  });
+  beforeEach(() => {
+    pointClientAt(holder.server);
+    holder.server.requests.length = 0;
+  });
+  afterEach(unmountPanel);
+  return holder;
+}
 
 export async function mount(element: ReactElement): Promise<void> {
   const container = document.createElement("div");
@@ -49,20 +66,25 @@ export async function untilText(text: string): Promise<void> {
 
 const visibleText = (element: Element): string => (element.textContent ?? "").trim();
 
+/** The innermost row (list item or block) that shows the text. */
+function rowShowing(text: string): Element {
+  const rows = [...document.querySelectorAll("li, div")].filter((element) => element.textContent?.includes(text));
+  const innermost = rows.reduce<Element | undefined>(
+    (best, row) => (best === undefined || best.contains(row) ? row : best),
+    undefined,
+  );
+  if (innermost === undefined) throw new Error(`no row shows "${text}"`);
+  return innermost;
+}
+
 /** The button whose text (or accessible name) is exactly the label, inside the row that shows rowText. */
 export function button(label: string, rowText?: string): HTMLButtonElement {
-  const scope =
-    rowText === undefined
-      ? [document.body]
-      : [...document.querySelectorAll("li, div")].filter(
-          (element) => element.textContent?.includes(rowText) && element.querySelectorAll("button").length > 0,
-        );
-  const within = scope.at(-1) ?? document.body;
-  const found = [...within.querySelectorAll("button")].filter(
+  const within = rowText === undefined ? document.body : rowShowing(rowText);
+  const found = [...within.querySelectorAll("button")].find(
     (candidate) => visibleText(candidate) === label || candidate.getAttribute("aria-label") === label,
   );
-  if (found.length === 0) throw new Error(`no button "${label}"${rowText === undefined ? "" : ` in row "${rowText}"`}`);
-  return found[0]!;
+  if (found === undefined) throw new Error(`no button "${label}"${rowText === undefined ? "" : ` in row "${rowText}"`}`);
+  return found;
 }
 
 export function hasButton(label: string, rowText?: string): boolean {
@@ -93,6 +115,12 @@ export async function type(placeholder: string, value: string): Promise<void> {
 export async function click(target: HTMLElement, times = 1): Promise<void> {
   await act(async () => {
     for (let n = 0; n < times; n += 1) target.click();
+  });
+}
+
+export async function fire(target: EventTarget, event: Event): Promise<void> {
+  await act(async () => {
+    target.dispatchEvent(event);
   });
 }
 
