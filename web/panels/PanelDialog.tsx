@@ -116,7 +116,7 @@ export const primaryButtonClass =
 export const dangerButtonClass =
   "rounded-md border border-rose-600/70 bg-rose-900/50 px-2.5 py-1 text-sm text-rose-100 hover:bg-rose-800/60 disabled:cursor-not-allowed disabled:opacity-45";
 export const inputClass =
-  "min-w-0 flex-1 rounded-md border border-slate-600 bg-slate-950 px-2 py-1 text-sm placeholder:text-slate-500 focus:border-sky-500 focus:outline-none";
+  "min-w-0 rounded-md border border-slate-600 bg-slate-950 px-2 py-1 text-sm placeholder:text-slate-500 focus:border-sky-500 focus:outline-none";
 
 export interface TextFieldProps {
   value: string;
@@ -135,7 +135,7 @@ export function TextField({ value, onChange, maxLength, placeholder, label }: Te
       onChange={(event) => onChange(event.target.value)}
       placeholder={placeholder}
       aria-label={label}
-      className={inputClass}
+      className={`${inputClass} flex-1`}
     />
   );
 }
