@@ -26,6 +26,8 @@ export function PanelDialog(props: PanelDialogProps) {
   const { captureEscape = false, onClose } = props;
   const closeRef = useRef(onClose);
   closeRef.current = onClose;
+  // A press that starts inside the card (selecting text) and ends on the backdrop is no backdrop click.
+  const pressedOnBackdrop = useRef(false);
 
   useEffect(() => {
     if (!captureEscape) return undefined;
@@ -46,8 +48,11 @@ export function PanelDialog(props: PanelDialogProps) {
   return (
     <div
       className="landscape-compact-modal fixed inset-0 z-50 flex items-center justify-center bg-black/65 p-4"
+      onMouseDown={(event) => {
+        pressedOnBackdrop.current = event.target === event.currentTarget;
+      }}
       onClick={(event) => {
-        if (event.target === event.currentTarget) onClose();
+        if (event.target === event.currentTarget && pressedOnBackdrop.current) onClose();
       }}
     >
       <div

@@ -13,6 +13,7 @@ import {
   hasButton,
   mount,
   pageText,
+  press,
   withStandInServer,
   sentSince,
   toastRecorder,
@@ -358,12 +359,12 @@ describe("GuildModal views", () => {
     expect(pageText()).toContain("公会（Team · G）");
   });
 
-  it("closes with its button, the backdrop and Escape on the dialog", async () => {
+  it("closes with its button, a press on the backdrop and Escape on the dialog", async () => {
     const panel = renderGuild(noGuild());
     await panel.ready;
     await click(button("关闭公会窗口"));
     const dialog = document.querySelector('[role="dialog"]')!;
-    await click(dialog.parentElement as HTMLElement);
+    await press(dialog.parentElement!);
     dialog.dispatchEvent(new KeyboardEvent("keydown", { code: "Escape", key: "Escape", bubbles: true }));
     expect(panel.onClose).toHaveBeenCalledTimes(3);
   });

@@ -14,6 +14,7 @@ import {
   hasButton,
   mount,
   pageText,
+  press,
   withStandInServer,
   sentSince,
   toastRecorder,
@@ -295,13 +296,14 @@ describe("SocialPanel views", () => {
     expect(pageText()).toContain("黑名单为空");
   });
 
-  it("closes with its button, the backdrop and Escape on the dialog", async () => {
+  it("closes with its button, a press on the backdrop and Escape on the dialog", async () => {
     const panel = renderPanel();
     await panel.ready;
     await click(button("关闭好友与黑名单"));
     const dialog = document.querySelector('[role="dialog"]')!;
-    await click(dialog.parentElement as HTMLElement);
-    await click(dialog as HTMLElement);
+    await press(dialog.parentElement!);
+    await press(dialog);
+    await press(field("输入角色名发送好友申请"), dialog.parentElement!);
     dialog.dispatchEvent(new KeyboardEvent("keydown", { code: "Escape", key: "Escape", bubbles: true }));
     expect(panel.onClose).toHaveBeenCalledTimes(3);
   });

@@ -118,6 +118,15 @@ export async function click(target: HTMLElement, times = 1): Promise<void> {
   });
 }
 
+/** A mouse press that starts on one element and is released over another (the click goes to the second). */
+export async function press(downOn: Element, upOn: Element = downOn): Promise<void> {
+  await act(async () => {
+    downOn.dispatchEvent(new MouseEvent("mousedown", { bubbles: true }));
+    upOn.dispatchEvent(new MouseEvent("mouseup", { bubbles: true }));
+    upOn.dispatchEvent(new MouseEvent("click", { bubbles: true }));
+  });
+}
+
 export async function fire(target: EventTarget, event: Event): Promise<void> {
   await act(async () => {
     target.dispatchEvent(event);
