@@ -69,6 +69,7 @@ export function CreatureIndexModal(props: CreatureIndexModalProps) {
   useEffect(() => {
     if (initialDetail?.speciesId === selected) {
       setDetail(initialDetail);
+      setDetailLoading(false);
       return undefined;
     }
     let wanted = true;

@@ -122,7 +122,7 @@ export function TrainerCardModal({ accessToken, characterId, initialCard, onClos
                 onChange={(event) => setFavoriteDraft(event.target.value)}
                 placeholder="展示精灵编号 (1-649)"
                 aria-label="展示精灵编号"
-                className={`${inputClass} max-w-56`}
+                className={`${inputClass} w-56`}
               />
               <button type="submit" disabled={saving} className={primaryButtonClass}>
                 {saving ? "保存中..." : "保存名片"}
