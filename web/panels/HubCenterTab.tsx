@@ -92,7 +92,7 @@ function PcToolbar(props: HubCenterTabProps) {
         <HubButton onClick={() => props.onSortPcBoxes("single_box", criterion, box)}>持久化排当前箱</HubButton>
         <HubButton onClick={() => props.onSortPcBoxes("all_boxes", criterion)}>持久化全箱重排</HubButton>
         <HubButton disabled>对战箱（三期排位开放）</HubButton>
-        <HubButton onClick={props.onOpenPcStorage}>刷新箱子</HubButton>
+        <HubButton onClick={() => props.onOpenPcStorage()}>刷新箱子</HubButton>
       </div>
       <div className="flex flex-wrap items-center gap-2">
         <input
@@ -246,7 +246,7 @@ export function HubCenterTab(props: HubCenterTabProps) {
           <SectionTitle>mireth护士快速恢复柜台</SectionTitle>
           <p className={hintClass}>站在中央柜台前点击一键恢复全队 HP / PP / 异常状态，并绑定当前中心为重生点。</p>
         </div>
-        <HubButton tone="accent" onClick={props.onNurseMirethHeal}>
+        <HubButton tone="accent" onClick={() => props.onNurseMirethHeal()}>
           一键满状态恢复
         </HubButton>
       </div>
