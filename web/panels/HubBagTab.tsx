@@ -88,7 +88,7 @@ function MemberPicker({ heading, party, onBack, children }: {
   return (
     <div className="space-y-2">
       <div className="flex items-center justify-between gap-2">
-        <SectionTitle>{heading}</SectionTitle>
+        <SectionTitle className="">{heading}</SectionTitle>
         <HubButton onClick={onBack}>返回列表</HubButton>
       </div>
       <div className="grid gap-2 sm:grid-cols-2">
@@ -113,7 +113,7 @@ function BagContent({ rpgState, bagView, timer, onOpenBagMenu }: HubBagTabProps)
     return (
       <div className="space-y-2">
         <div className="flex items-center justify-between gap-2">
-          <SectionTitle>
+          <SectionTitle className="">
             要让{monsterName(replaceTarget)}遗忘哪个招式来学习「{moveName(firstBadgeMachineMoveId)}」？
           </SectionTitle>
           <HubButton onClick={bagView.dropMoveReplace}>取消</HubButton>

@@ -24,7 +24,8 @@ export interface HubPlayersTabProps extends Pick<RpgHubPanelProps, "onSendPvpCha
   onSpectate: (player: HubPlayer) => void;
 }
 
-export function HubPlayersTab({ players, levelMode, onChangeLevelMode, timer, onOpenPlayerMenu, onSpectate, onSendPvpChallenge }: HubPlayersTabProps) {
+export function HubPlayersTab(props: HubPlayersTabProps) {
+  const { players, levelMode, onChangeLevelMode, timer, onOpenPlayerMenu, onSpectate, onSendPvpChallenge } = props;
   return (
     <div className="space-y-3">
       <div role="group" aria-label="切磋等级规则" className="flex flex-wrap items-center gap-2">

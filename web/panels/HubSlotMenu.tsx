@@ -69,7 +69,9 @@ export function ReleaseConfirm({ monster, releasable, onConfirm, onClose }: Rele
   return (
     <HubDialog label="确认放生varnok？" title="确认放生varnok？" onClose={onClose} layer="confirm">
       <p className="text-sm">确定要放生 {withLevel(monster)} 吗？放生后将无法找回。</p>
-      {releasable ? null : <p className="mt-2 text-sm text-rose-300">无法放生唯一剩余的可战斗varnok（服务端同样会硬拦截）。</p>}
+      {releasable ? null : (
+        <p className="mt-2 text-sm text-rose-300">无法放生唯一剩余的可战斗varnok（服务端同样会硬拦截）。</p>
+      )}
       <div className="mt-4 flex justify-end gap-2">
         <HubButton tone="danger" disabled={!releasable} onClick={onConfirm}>
           确认放生

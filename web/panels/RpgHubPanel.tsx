@@ -77,7 +77,16 @@ export function RpgHubPanel(props: RpgHubPanelProps) {
   const tabContent = (tab: HubTabId) => {
     switch (tab) {
       case "party":
-        return <HubPartyTab {...props} party={party} followerId={followerId} onCenterMap={onCenterMap} selection={selection} actions={actions} />;
+        return (
+          <HubPartyTab
+            {...props}
+            party={party}
+            followerId={followerId}
+            onCenterMap={onCenterMap}
+            selection={selection}
+            actions={actions}
+          />
+        );
       case "bag":
         return <HubBagTab rpgState={rpgState} bagView={bagView} timer={timer} onOpenBagMenu={setBagMenuOn} />;
       case "mart":
@@ -195,7 +204,14 @@ export function RpgHubPanel(props: RpgHubPanelProps) {
         />
       ) : null}
       {playerMenuOn ? (
-        <PlayerMenu {...props} player={playerMenuOn} levelMode={levelMode} onSpectate={spectate} onWhisper={whisper} onClose={() => setPlayerMenuOn(null)} />
+        <PlayerMenu
+          {...props}
+          player={playerMenuOn}
+          levelMode={levelMode}
+          onSpectate={spectate}
+          onWhisper={whisper}
+          onClose={() => setPlayerMenuOn(null)}
+        />
       ) : null}
       {summaryMonster && props.renderMonsterSummary
         ? props.renderMonsterSummary({
@@ -209,7 +225,11 @@ export function RpgHubPanel(props: RpgHubPanelProps) {
         : null}
       {pending ? <MoveLearnDialog pending={pending} onResolveMoveLearn={props.onResolveMoveLearn} /> : null}
       {props.incomingInvite ? (
-        <PvpInviteCard invite={props.incomingInvite} onRespondPvpChallenge={props.onRespondPvpChallenge} onDismissInvite={props.onDismissInvite} />
+        <PvpInviteCard
+          invite={props.incomingInvite}
+          onRespondPvpChallenge={props.onRespondPvpChallenge}
+          onDismissInvite={props.onDismissInvite}
+        />
       ) : null}
     </>
   );

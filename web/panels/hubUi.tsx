@@ -70,8 +70,8 @@ export function Chip({ children, className = "bg-slate-700 text-slate-200" }: { 
   return <span className={`inline-flex items-center gap-1 rounded-full px-2 py-0.5 text-xs ${className}`}>{children}</span>;
 }
 
-export function SectionTitle({ children }: { children: ReactNode }) {
-  return <h3 className="mb-2 text-sm font-semibold text-indigo-200">{children}</h3>;
+export function SectionTitle({ children, className = "mb-2" }: { children: ReactNode; className?: string }) {
+  return <h3 className={`text-sm font-semibold text-indigo-200 ${className}`}>{children}</h3>;
 }
 
 /** A row of the hub's lists; highlighted when selected. */
