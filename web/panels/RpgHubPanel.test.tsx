@@ -25,8 +25,22 @@ function show(change: Partial<RpgHubPanelProps> = {}) {
 
 const hub = () => dialog("RPG 中心");
 
+/** The page's input manager with the hub open, as the root component sets it up; detached after the test. */
+let detachInput: (() => void) | undefined;
+function withInputManager() {
+  const modal = vi.fn<NonNullable<InputCallbacks["onModalAction"]>>();
+  const manager = new InputManager(createPresetKeybindings("varnmmo_classic"), { onModalAction: modal });
+  manager.setModalStack(["rpg_panel"]);
+  detachInput = manager.attach(window);
+  return modal;
+}
+
 beforeEach(() => vi.useRealTimers());
-afterEach(() => unmountAll());
+afterEach(() => {
+  detachInput?.();
+  detachInput = undefined;
+  unmountAll();
+});
 
 describe("the frame", () => {
   it("switches tabs, asks for the PC on a centre map, and closes", () => {
@@ -187,25 +201,24 @@ describe("the slot menu", () => {
   });
 
   it("closes on Escape without closing the hub beneath it", () => {
-    const modal = vi.fn<NonNullable<InputCallbacks["onModalAction"]>>();
-    const manager = new InputManager(createPresetKeybindings("varnmmo_classic"), { onModalAction: modal });
-    manager.setModalStack(["rpg_panel"]);
-    const detach = manager.attach(window);
-    try {
-      openMenu(lead, {});
-      const escape = () => pressKey(window, "Escape");
-      click(menu());
-      escape();
-      expect(modal).not.toHaveBeenCalled();
-      expect(hub()).not.toBeNull();
-      expect(dialog("varnok格子菜单")).toBeNull();
-      rightClick(row(lead));
-      click(button(menu(), "取消"));
-      escape();
-      expect(modal).toHaveBeenCalledWith("rpg_panel", "escape", expect.anything());
-    } finally {
-      detach();
-    }
+    const modal = withInputManager();
+    openMenu(lead, {});
+    click(menu());
+    pressKey(window, "Escape");
+    expect(modal).not.toHaveBeenCalled();
+    expect(dialog("varnok格子菜单")).toBeNull();
+    expect(hub()).not.toBeNull();
+    pressKey(window, "Escape");
+    expect(modal).toHaveBeenCalledWith("rpg_panel", "escape", expect.anything());
+  });
+
+  it("closes the summary, not the hub, on Escape", () => {
+    const modal = withInputManager();
+    show({ renderMonsterSummary: () => <div role="dialog" aria-label="summary" /> });
+    rightClick(row(lead), { ctrlKey: true });
+    pressKey(window, "Escape");
+    expect(dialog("summary")).toBeNull();
+    expect(modal).not.toHaveBeenCalled();
   });
 });
 
@@ -426,6 +439,18 @@ describe("the bag tab", () => {
     click(button(step, "下一步确认"));
     click(button(dialog("二次确认销毁道具") as HTMLElement, "永久销毁"));
     expect(props.calls()).toEqual([["onDestroyBagItem", 4, 9999]]);
+  });
+
+  it("Escape typed in the quantity field closes the destroy dialog only", () => {
+    withInputManager();
+    showBag({}, "药品");
+    rightClick(row(itemName(17)));
+    click(button(bagMenu(), "销毁道具"));
+    const field = (dialog("选择销毁数量") as HTMLElement).querySelector("input") as HTMLInputElement;
+    field.focus();
+    pressKey(field, "Escape");
+    expect(dialog("选择销毁数量")).toBeNull();
+    expect(dialog("道具操作菜单")).not.toBeNull();
   });
 
   it("cancelling the destroy dialog keeps the bag menu", () => {

@@ -4,6 +4,7 @@
  * here until the next record arrives. Its dialogs live beside the main modal and outlive it.
  */
 import { useState } from "react";
+import { useEscapeGuard } from "../overworld/escapeGuard";
 import type { PvpLevelMode } from "../protocol/battle";
 import type { BagItem, MonsterInstance } from "../protocol/rpg";
 import { PixelIcon } from "../screens/PixelIcon";
@@ -117,6 +118,9 @@ export function RpgHubPanel(props: RpgHubPanelProps) {
         );
     }
   };
+
+  // the summary is drawn by the owner; Escape over it closes the summary, not the hub beneath
+  useEscapeGuard(() => setSummaryOn(null), summaryOn !== null && props.renderMonsterSummary !== undefined);
 
   const pending = pendingMoveLearn(party);
   const slotMonster = slotMenuOn && latest(slotMenuOn);

@@ -13,12 +13,21 @@ export interface HubDialogProps {
   layer?: "menu" | "confirm";
 }
 
-/** A dialog beside the hub: its backdrop and Escape close it, and Escape reaches nothing beneath it. */
+/**
+ * A dialog beside the hub: its backdrop and Escape close it, and Escape reaches nothing beneath it.
+ * The page's input manager leaves keys typed into a field alone, so the dialog hears Escape from its
+ * own fields itself.
+ */
 export function HubDialog({ label, title, onClose, children, layer = "menu" }: HubDialogProps) {
   useEscapeGuard(onClose);
   return (
     <ModalBackdrop className={layer === "menu" ? "z-50 p-4" : "z-[60] p-4"} onDismiss={onClose}>
       <div
+        onKeyDown={(event) => {
+          if (event.code !== "Escape") return;
+          event.stopPropagation();
+          onClose();
+        }}
         role="dialog"
         aria-modal="true"
         aria-label={label}
