@@ -1,9 +1,7 @@
 /** Which panels and dialogs are open over the world view, and the settings dialog on every screen. */
 import { useMemo, useState } from "react";
+import type { HubTabId } from "../panels/hubTypes";
 import { modalStackOf } from "./modalStack";
-
-/** The RPG hub's tabs. */
-export type HubTabId = "party" | "bag" | "mart" | "center_pc" | "players_pvp";
 
 export interface PanelFlagValues {
   readonly hubTab?: HubTabId;
