@@ -1,4 +1,5 @@
 /** The PC boxes as the hub shows them: box count and names, the local view orders and what a sort persists. */
+import { statSum } from "./monsterSummary";
 import type { MonsterInstance, PcSortCriterion, PcState } from "../protocol/rpg";
 import { monsterName } from "./gameNames";
 
@@ -19,10 +20,7 @@ export function pcSortCriterion(view: PcView): PcSortCriterion {
   return view;
 }
 
-export const ivTotal = (monster: Pick<MonsterInstance, "ivs">): number => {
-  const { hp, atk, def, spa, spd, spe } = monster.ivs;
-  return hp + atk + def + spa + spd + spe;
-};
+export const ivTotal = (monster: Pick<MonsterInstance, "ivs">): number => statSum(monster.ivs);
 
 /** Boxes offered before the server has sent its PC state. */
 const defaultBoxCount = 8;
