@@ -16,7 +16,6 @@
 
 #include "config/app_context.hpp"
 #include "config/asset_serving.hpp"
-#include "platform/bridge_message.hpp"
 #include "platform/injected_scripts.hpp"
 #include "platform/shell_calls.hpp"
 #include "platform/shell_identity.hpp"
@@ -136,17 +135,11 @@ public:
 
     void receive(WindowHost& host, JSCValue* value, WebKitScriptMessageReply* reply) {
         auto responder = std::make_unique<webkitgtk::ReplyResponder>(reply, jsc_value_get_context(value));
-        gchar* text = jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr;
-        auto message = parse_bridge_message(text ? text : "");
-        g_free(text);
-        if (!message) {
-            responder->send({false, nlohmann::json(message.error()).dump()});
-            return;
-        }
         const char* uri = webkit_web_view_get_uri(host.view);
         const CallSource source{host.label, uri != nullptr && std::string_view(uri).starts_with(app_page_prefix())};
-        calls_.route(source, std::make_unique<Invocation>(std::move(message->command), std::move(message->arguments),
-                                                          app_, std::move(responder)));
+        gchar* text = jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr;
+        calls_.receive(source, text ? text : "", app_, std::move(responder));
+        g_free(text);
     }
 
     void closed(WindowHost& host) {
