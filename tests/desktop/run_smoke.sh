@@ -12,11 +12,11 @@ mode=${3:-program}
 window_setup
 window_run 50 1920x1080x24 "$program" GTK_MODULES="$probe"
 
-PYTHONPATH="$(dirname "$0")" python3 - "$status" "$work/stdout" "$work/stderr" "$stray" "$mode" <<'PY'
-import json, sys
+PYTHONPATH="$(dirname "$0")" python3 - "$status" "$work/stdout" "$work/stderr" "$stray" "$mode" "$work/home" <<'PY'
+import json, os, sys
 from window_judge import RunJudge
 judge = RunJudge(*sys.argv[1:5])
-mode = sys.argv[5]
+mode, home = sys.argv[5:7]
 stdout, check = judge.stdout, judge.check
 
 lines = [l[len("SMOKE "):] for l in stdout.splitlines() if l.startswith("SMOKE ")]
@@ -43,6 +43,10 @@ check(page.get("inlineScriptRan") is False, "an inline script ran despite the po
 check("script-src" in " ".join(page.get("violations", [])), "no script-src violation was reported")
 check(page.get("media") == {"srcKept": True, "blob": True, "load": "loaded", "played": True},
       "a local-asset audio source did not play through a blob: URL")
+check(page.get("stayed") is True, "a page script sent the window away from the application's page")
+shot = os.path.join(home, "varnok-smoke-shot.png")
+check(os.path.isfile(shot) and open(shot, "rb").read() == b"varnok smoke shot",
+      "the page's own blob: download did not land in the home folder")
 check(page.get("innerSize") == [1280, 720], "the window's inner size is not 1280x720")
 check(page.get("location") == "ferry://localhost/index.html", "the page is not the embedded index.html")
 check("F11" in result["keys"] and "F12" in result["keys"], "F11 and F12 did not reach the page")

@@ -1,5 +1,6 @@
 // A GTK module that the desktop tests load into the program (GTK_MODULES). When the page has
-// loaded it checks the page from inside, presses F11 and F12 on the window, prints one
+// loaded it checks the page from inside (including a navigation away and a download of its own),
+// presses F11 and F12 on the window, prints one
 // line "SMOKE <json>" on standard output and closes the window.
 // With VARNOK_PROBE_SCRIPT (a file holding the body of an async function) it runs that script
 // instead, with VARNOK_PROBE_SAMPLES passed as its argument "samples", prints
@@ -80,6 +81,19 @@ constexpr const char* kPageChecks = R"js(
   result.inlineScriptRan = window.__smokeInlineRan === true;
   result.violations = violations;
   result.media = await mediaCheck();
+  // A page script cannot send the window to another origin (nothing listens on that port, and the
+  // shell must not even try); a download the page starts itself still lands in the home folder.
+  window.__smokeStayed = true;
+  window.location.href = "http://127.0.0.1:9/elsewhere.html";
+  await sleep(500);
+  result.stayed = window.__smokeStayed === true;
+  const shot = document.createElement("a");
+  shot.href = URL.createObjectURL(new Blob(["varnok smoke shot"], { type: "image/png" }));
+  shot.download = "varnok-smoke-shot.png";
+  document.body.appendChild(shot);
+  shot.click();
+  shot.remove();
+  await sleep(1500);
   result.innerSize = [window.innerWidth, window.innerHeight];
   result.location = window.location.href;
   return result;

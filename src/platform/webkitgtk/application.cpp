@@ -47,6 +47,22 @@ struct SchemeBinding {
 
 std::string app_page_prefix() { return std::string(kAppOrigin) + "/"; }
 
+// A window stays on the application's own pages: a page script may not send it elsewhere. Blob URLs
+// the pages made are theirs too (a download the page starts itself, such as a screenshot, is one).
+bool stays_in_app(std::string_view uri) {
+    return uri.starts_with(app_page_prefix()) || (uri.starts_with("blob:") && uri.substr(5).starts_with(app_page_prefix()));
+}
+
+gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    if (uri != nullptr && stays_in_app(uri)) return FALSE;
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+}
+
 bool valid_scheme_name(const std::string& name) {
     static const std::set<std::string> reserved = {"about", "blob", "data", "file", "ftp", "http",
                                                    "https", "javascript", "ws", "wss", std::string(kAppScheme)};
@@ -216,6 +232,7 @@ private:
                                                   content, "website-policies", policies, nullptr));
         g_object_unref(policies);
         g_object_unref(content);
+        g_signal_connect(host->view, "decide-policy", G_CALLBACK(decide_policy), nullptr);
 
         host->window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
         gtk_window_set_title(host->window, config.title.c_str());
