@@ -17,7 +17,9 @@ RomResult<void> check_regular(int fd, const std::filesystem::path& path) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return fail(errno_error());
     if (S_ISDIR(st.st_mode)) return fail(rom_error_from_io(std::make_error_code(std::errc::is_a_directory)));
-    if (!S_ISREG(st.st_mode)) return fail(RomExtractorError::io(fmt::format("\"{}\" is not a regular file", path.string())));
+    if (!S_ISREG(st.st_mode)) {
+        return fail(RomExtractorError::io(fmt::format("\"{}\" is not a regular file", path.string())));
+    }
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return fail(errno_error());
     return {};

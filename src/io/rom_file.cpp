@@ -1,12 +1,12 @@
 #include "io/rom_file.hpp"
 
-#include "io/regular_file.hpp"
-
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "io/regular_file.hpp"
 
 namespace varnok {
 namespace {

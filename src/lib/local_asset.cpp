@@ -1,6 +1,7 @@
 #include "lib/local_asset.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -26,6 +27,8 @@ std::optional<Bytes> read_regular_file(const std::filesystem::path& path) {
     if (!fd) return std::nullopt;
     std::optional<Bytes> content;
     Bytes bytes;
+    struct stat st {};
+    if (::fstat(*fd, &st) == 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
     std::array<std::uint8_t, 65536> chunk{};
     for (;;) {
         const ssize_t n = ::read(*fd, chunk.data(), chunk.size());

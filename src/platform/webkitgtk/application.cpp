@@ -50,7 +50,9 @@ std::string app_page_prefix() { return std::string(kAppOrigin) + "/"; }
 // A window stays on the application's own pages: a page script may not send it elsewhere. Blob URLs
 // the pages made are theirs too (a download the page starts itself, such as a screenshot, is one).
 bool stays_in_app(std::string_view uri) {
-    return uri.starts_with(app_page_prefix()) || (uri.starts_with("blob:") && uri.substr(5).starts_with(app_page_prefix()));
+    constexpr std::string_view kBlob = "blob:";
+    if (uri.starts_with(kBlob)) uri.remove_prefix(kBlob.size());
+    return uri.starts_with(app_page_prefix());
 }
 
 gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
