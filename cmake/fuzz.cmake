@@ -56,6 +56,11 @@ if(TARGET fuzz_local_asset)
   target_link_libraries(fuzz_local_asset PRIVATE PkgConfig::GIO)
 endif()
 
+# The bridge-message reader and the shell's argument reader are toolkit-free shell sources too.
+if(TARGET fuzz_bridge_message)
+  target_sources(fuzz_bridge_message PRIVATE src/platform/bridge_message.cpp src/platform/file_dialog_options.cpp)
+endif()
+
 # Seeds come from the fixture writers, built without instrumentation.
 add_executable(make_seeds tests/fuzz/make_seeds.cpp)
 target_link_libraries(make_seeds PRIVATE varnok_fixtures)

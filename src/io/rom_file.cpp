@@ -1,12 +1,12 @@
 #include "io/rom_file.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "io/regular_file.hpp"
 
 namespace varnok {
 namespace {
@@ -101,19 +101,9 @@ RomResult<Bytes> RomFile::read_at(std::uint64_t offset, std::size_t length) {
 }
 
 RomResult<std::unique_ptr<RomFile>> open_rom_file(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return fail(errno_error());
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        auto error = errno_error();
-        ::close(fd);
-        return fail(std::move(error));
-    }
-    if (S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return fail(rom_error_from_io(std::make_error_code(std::errc::is_a_directory)));
-    }
-    return rom_file_from_fd(fd);
+    auto fd = open_regular_file(path);
+    if (!fd) return fail(std::move(fd.error()));
+    return rom_file_from_fd(*fd);
 }
 
 std::unique_ptr<RomFile> rom_file_from_fd(int fd) { return std::make_unique<FdRomFile>(fd); }

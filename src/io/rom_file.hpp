@@ -27,7 +27,8 @@ public:
     RomResult<Bytes> read_at(std::uint64_t offset, std::size_t length);
 };
 
-// Opens a path read-only; other processes may go on reading, writing or deleting it.
+// Opens a regular file read-only (see open_regular_file); other processes may go on reading, writing
+// or deleting it.
 RomResult<std::unique_ptr<RomFile>> open_rom_file(const std::filesystem::path& path);
 
 // Wraps a file descriptor already open for reading; takes ownership of it.

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 
+#include "io/regular_file.hpp"
 #include "lib/local_asset_resolver.hpp"
 #include "lib/rom_source.hpp"
 
@@ -22,26 +23,24 @@ LocalAssetResponse text_response(std::uint16_t status, std::string_view text) {
 // The whole content of a regular file. Anything else (a folder, a pipe that would stall the main
 // thread, a link swapped in since the path was resolved) is not read.
 std::optional<Bytes> read_regular_file(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return std::nullopt;
+    const auto fd = open_regular_file(path, O_NOFOLLOW);
+    if (!fd) return std::nullopt;
     std::optional<Bytes> content;
+    Bytes bytes;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        Bytes bytes;
-        bytes.reserve(static_cast<std::size_t>(st.st_size));
-        std::array<std::uint8_t, 65536> chunk{};
-        for (;;) {
-            const ssize_t n = ::read(fd, chunk.data(), chunk.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) break;
-            if (n == 0) {
-                content = std::move(bytes);
-                break;
-            }
-            bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + n);
+    if (::fstat(*fd, &st) == 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+    std::array<std::uint8_t, 65536> chunk{};
+    for (;;) {
+        const ssize_t n = ::read(*fd, chunk.data(), chunk.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        if (n == 0) {
+            content = std::move(bytes);
+            break;
         }
+        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + n);
     }
-    ::close(fd);
+    ::close(*fd);
     return content;
 }
 

@@ -4,13 +4,15 @@
 #include <optional>
 #include <system_error>
 
+#include <glib.h>
+
 #include "pipeline/cache_folder.hpp"
 #include "platform/url.hpp"
 
 namespace varnok {
 namespace {
 
-constexpr std::string_view kLoopbackHost = "local-asset.localhost";
+constexpr const char* kLoopbackHost = "local-asset.localhost";
 
 RomExtractorError refused(std::string text) { return RomExtractorError::path_traversal_blocked(std::move(text)); }
 
@@ -26,9 +28,11 @@ bool has_backslash_or_nul(std::string_view text) {
     return text.find('\\') != std::string_view::npos || text.find('\0') != std::string_view::npos;
 }
 
+// Host names are compared without regard to letter case, as the web view does.
 bool accepted_origin(const platform::Url& url) {
     if (url.scheme == "local-asset") return true;
-    return (url.scheme == "http" || url.scheme == "https") && url.host == kLoopbackHost;
+    return (url.scheme == "http" || url.scheme == "https") &&
+           g_ascii_strcasecmp(url.host.c_str(), kLoopbackHost) == 0;
 }
 
 std::optional<unsigned> hex_value(char c) {
@@ -36,6 +40,22 @@ std::optional<unsigned> hex_value(char c) {
     if (c >= 'a' && c <= 'f') return static_cast<unsigned>(c - 'a' + 10);
     if (c >= 'A' && c <= 'F') return static_cast<unsigned>(c - 'A' + 10);
     return std::nullopt;
+}
+
+bool starts_escape(std::string_view text, std::size_t at) {
+    return at + 2 < text.size() && hex_value(text[at + 1]) && hex_value(text[at + 2]);
+}
+
+// A "%" that does not start an escape stays a literal "%" in the decoded path; the URL parser
+// refuses it bare, so it goes to the parser escaped ("%25") and decodes back to itself.
+std::string escape_lone_percents(std::string_view uri) {
+    std::string out;
+    out.reserve(uri.size());
+    for (std::size_t i = 0; i < uri.size(); ++i) {
+        out.push_back(uri[i]);
+        if (uri[i] == '%' && !starts_escape(uri, i)) out += "25";
+    }
+    return out;
 }
 
 void append_byte_as_character(std::string& out, unsigned char byte) {
@@ -78,13 +98,9 @@ std::string percent_decode_bytewise(std::string_view path) {
     out.reserve(path.size());
     for (std::size_t i = 0; i < path.size(); ++i) {
         auto byte = static_cast<unsigned char>(path[i]);
-        if (path[i] == '%' && i + 2 < path.size()) {
-            const auto high = hex_value(path[i + 1]);
-            const auto low = hex_value(path[i + 2]);
-            if (high && low) {
-                byte = static_cast<unsigned char>(*high << 4 | *low);
-                i += 2;
-            }
+        if (path[i] == '%' && starts_escape(path, i)) {
+            byte = static_cast<unsigned char>(*hex_value(path[i + 1]) << 4 | *hex_value(path[i + 2]));
+            i += 2;
         }
         append_byte_as_character(out, byte);
     }
@@ -102,7 +118,7 @@ std::string_view local_asset_mime_type(const std::filesystem::path& file) {
 RomResult<LocalAssetResolution> resolve_local_asset(const std::filesystem::path& app_local_data_dir,
                                                     std::string_view uri) {
     if (has_traversal_marker(uri) || has_backslash_or_nul(uri)) return fail(refused(std::string(uri)));
-    const auto url = platform::parse_url(uri);
+    const auto url = platform::parse_url(escape_lone_percents(uri));
     if (!url) return fail(refused(std::string(uri)));
     if (!accepted_origin(*url)) return fail(refused("unexpected scheme/host in " + std::string(uri)));
 

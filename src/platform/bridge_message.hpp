@@ -14,7 +14,8 @@ struct BridgeMessage {
     nlohmann::json arguments;
 };
 
-// The error is a text for the caller.
+// The error is a text for the caller. Nesting as deep as a record may go (kJsonNestingLimit) or deeper
+// is malformed.
 std::expected<BridgeMessage, std::string> parse_bridge_message(std::string_view text);
 
 }  // namespace varnok::platform

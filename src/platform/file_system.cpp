@@ -1,14 +1,11 @@
 #include "platform/file_system.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 
 #include <fmt/format.h>
 #include <glib.h>
+
+#include "io/regular_file.hpp"
 
 namespace varnok::platform {
 namespace {
@@ -54,12 +51,9 @@ OpenFile& OpenFile::operator=(OpenFile&& other) noexcept {
 std::expected<OpenFile, std::string> FileSystemService::open_read_only(const Url& url) const {
     auto path = local_path_of(url);
     if (!path) return std::unexpected(std::move(path.error()));
-    OpenFile file(::open(path->c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0) return std::unexpected(std::strerror(errno));
-    struct stat st {};
-    if (::fstat(file.get(), &st) != 0) return std::unexpected(std::strerror(errno));
-    if (S_ISDIR(st.st_mode)) return std::unexpected(std::strerror(EISDIR));
-    return file;
+    auto fd = open_regular_file(*path);
+    if (!fd) return std::unexpected(fd.error().text());
+    return OpenFile(*fd);
 }
 
 }  // namespace varnok::platform

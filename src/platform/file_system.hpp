@@ -33,7 +33,8 @@ private:
 // scheme are refused.
 class FileSystemService {
 public:
-    // Opens for reading only: no writing, appending, truncating or creating. The error is a text.
+    // Opens a regular file for reading only: no writing, appending, truncating or creating. The
+    // error is a text.
     std::expected<OpenFile, std::string> open_read_only(const Url& url) const;
 };
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <optional>
 
+#include "platform/bridge_message.hpp"
 #include "platform/shell_texts.hpp"
 
 namespace varnok::platform {
@@ -46,6 +47,21 @@ bool is_number(const nlohmann::json& value) { return value.is_number(); }
 ShellCalls::ShellCalls(const PermissionGrant& grant, CommandDispatcher dispatcher, bool dialog_enabled,
                        WindowControl& window)
     : grant_(grant), dispatcher_(std::move(dispatcher)), dialog_enabled_(dialog_enabled), window_(window) {}
+
+void ShellCalls::receive(const CallSource& source, std::string_view message, const AppHandle& app,
+                         std::unique_ptr<InvocationResponder> responder) const {
+    if (!source.local_origin) {
+        responder->send({false, nlohmann::json(foreign_page_text(source.window_label)).dump()});
+        return;
+    }
+    auto parsed = parse_bridge_message(message);
+    if (!parsed) {
+        responder->send({false, nlohmann::json(parsed.error()).dump()});
+        return;
+    }
+    route(source, std::make_unique<Invocation>(std::move(parsed->command), std::move(parsed->arguments), app,
+                                               std::move(responder)));
+}
 
 void ShellCalls::route(const CallSource& source, std::unique_ptr<Invocation> invocation) const {
     const std::string command = invocation->command();

@@ -22,14 +22,19 @@ public:
 };
 
 // Decides who answers each call from a web view. Calls from pages that are not the
-// application's own are refused. Shell calls ("plugin:<module>|<command>") must be granted for
-// the calling window and are answered by the shell; every other call goes to the dispatcher, and
-// one it does not take is answered with `unknown_command_text`.
+// application's own are refused, before their message is even read. Shell calls
+// ("plugin:<module>|<command>") must be granted for the calling window and are answered by the
+// shell; every other call goes to the dispatcher, and one it does not take is answered with
+// `unknown_command_text`.
 class ShellCalls {
 public:
     ShellCalls(const PermissionGrant& grant, CommandDispatcher dispatcher, bool dialog_enabled,
                WindowControl& window);
 
+    // A message as the bridge script posts it; one that does not read is answered with the
+    // reader's text.
+    void receive(const CallSource& source, std::string_view message, const AppHandle& app,
+                 std::unique_ptr<InvocationResponder> responder) const;
     void route(const CallSource& source, std::unique_ptr<Invocation> invocation) const;
 
 private:

@@ -19,6 +19,11 @@ std::string permission_denied_text(std::string_view command, std::string_view wi
                        window_label);
 }
 
+std::string foreign_page_text(std::string_view window_label) {
+    return fmt::format("calls are not allowed on window \"{}\" from this page: it is not one of the application's",
+                       window_label);
+}
+
 std::string unanswered_call_text(std::string_view command) {
     return fmt::format("command {} ended without an answer", command);
 }

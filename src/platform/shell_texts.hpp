@@ -15,6 +15,8 @@ std::string invalid_argument_text(std::string_view command, std::string_view key
 std::string missing_argument_text(std::string_view command, std::string_view key);
 // A shell call that the permission grant does not allow from this window or origin.
 std::string permission_denied_text(std::string_view command, std::string_view window_label);
+// Any call from a page that is not one of the application's own, whatever it asks.
+std::string foreign_page_text(std::string_view window_label);
 // A call whose handler let go of it without answering.
 std::string unanswered_call_text(std::string_view command);
 

@@ -10,13 +10,24 @@ probe=$2
 mode=${3:-program}
 . "$(dirname "$0")/window_run.sh"
 window_setup
-window_run 50 1920x1080x24 "$program" GTK_MODULES="$probe"
+# A page of another origin on loopback for the page script to send the window to: it must get no request.
+mkdir -p "$work/foreign"
+echo '<p>elsewhere</p>' > "$work/foreign/index.html"
+python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$work/foreign" >"$work/foreign.log" 2>&1 &
+foreign=$!
+trap 'kill $foreign 2>/dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 50); do
+    port=$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$work/foreign.log")
+    [ -n "$port" ] && break
+    sleep 0.1
+done
+window_run 50 1920x1080x24 "$program" GTK_MODULES="$probe" VARNOK_PROBE_FOREIGN="http://127.0.0.1:$port/index.html"
 
-PYTHONPATH="$(dirname "$0")" python3 - "$status" "$work/stdout" "$work/stderr" "$stray" "$mode" <<'PY'
-import json, sys
+PYTHONPATH="$(dirname "$0")" python3 - "$status" "$work/stdout" "$work/stderr" "$stray" "$mode" "$work/home" "$work/foreign.log" <<'PY'
+import json, os, sys
 from window_judge import RunJudge
 judge = RunJudge(*sys.argv[1:5])
-mode = sys.argv[5]
+mode, home, foreign_log = sys.argv[5:8]
 stdout, check = judge.stdout, judge.check
 
 lines = [l[len("SMOKE "):] for l in stdout.splitlines() if l.startswith("SMOKE ")]
@@ -43,6 +54,11 @@ check(page.get("inlineScriptRan") is False, "an inline script ran despite the po
 check("script-src" in " ".join(page.get("violations", [])), "no script-src violation was reported")
 check(page.get("media") == {"srcKept": True, "blob": True, "load": "loaded", "played": True},
       "a local-asset audio source did not play through a blob: URL")
+check(page.get("stayed") is True, "a page script sent the window away from the application's page")
+check("GET " not in open(foreign_log).read(), "the window asked a page of another origin for itself")
+shot = os.path.join(home, "varnok-smoke-shot.png")
+check(os.path.isfile(shot) and open(shot, "rb").read() == b"varnok smoke shot",
+      "the page's own blob: download did not land in the home folder")
 check(page.get("innerSize") == [1280, 720], "the window's inner size is not 1280x720")
 check(page.get("location") == "ferry://localhost/index.html", "the page is not the embedded index.html")
 check("F11" in result["keys"] and "F12" in result["keys"], "F11 and F12 did not reach the page")

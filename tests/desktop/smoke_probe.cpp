@@ -1,5 +1,6 @@
 // A GTK module that the desktop tests load into the program (GTK_MODULES). When the page has
-// loaded it checks the page from inside, presses F11 and F12 on the window, prints one
+// loaded it checks the page from inside (including a navigation to VARNOK_PROBE_FOREIGN and a
+// download of its own), presses F11 and F12 on the window, prints one
 // line "SMOKE <json>" on standard output and closes the window.
 // With VARNOK_PROBE_SCRIPT (a file holding the body of an async function) it runs that script
 // instead, with VARNOK_PROBE_SAMPLES passed as its argument "samples", prints
@@ -89,6 +90,19 @@ constexpr const char* kPageChecks = R"js(
   result.inlineScriptRan = window.__smokeInlineRan === true;
   result.violations = violations;
   result.media = await mediaCheck();
+  // A page script cannot send the window to another origin (`foreign`, a page on loopback that the
+  // shell must not even ask for); a download the page starts itself still lands in the home folder.
+  window.__smokeStayed = true;
+  if (foreign) window.location.href = foreign;
+  await sleep(1000);
+  result.stayed = window.__smokeStayed === true;
+  const shot = document.createElement("a");
+  shot.href = URL.createObjectURL(new Blob(["varnok smoke shot"], { type: "image/png" }));
+  shot.download = "varnok-smoke-shot.png";
+  document.body.appendChild(shot);
+  shot.click();
+  shot.remove();
+  await sleep(1500);
   result.innerSize = [window.innerWidth, window.innerHeight];
   result.location = window.location.href;
   return result;
@@ -330,8 +344,12 @@ gboolean on_load_changed(GSignalInvocationHint*, guint, const GValue* params, gp
     if (static_cast<WebKitLoadEvent>(g_value_get_enum(&params[1])) != WEBKIT_LOAD_FINISHED) return TRUE;
     auto* view = WEBKIT_WEB_VIEW(g_value_get_object(&params[0]));
     if (run_script(view)) return FALSE;
-    webkit_web_view_call_async_javascript_function(view, kPageChecks, -1, nullptr, nullptr, nullptr, nullptr,
-                                                   on_page_checked, nullptr);
+    GVariantDict arguments;
+    g_variant_dict_init(&arguments, nullptr);
+    const char* foreign = g_getenv("VARNOK_PROBE_FOREIGN");
+    g_variant_dict_insert(&arguments, "foreign", "s", foreign ? foreign : "");
+    webkit_web_view_call_async_javascript_function(view, kPageChecks, -1, g_variant_dict_end(&arguments), nullptr,
+                                                   nullptr, nullptr, on_page_checked, nullptr);
     return FALSE;  // once
 }
 

@@ -148,6 +148,14 @@ Seeds local_asset_seeds() {
             text_bytes("https://local-asset.localhost/%2e%2e/secret.txt")};
 }
 
+Seeds bridge_message_seeds() {
+    return {text_bytes(R"({"cmd":"verify_single_rom_slot","args":{"slotId":"slot5_ossery","uriOrPath":"/roms/o.nds"}})"),
+            text_bytes(R"({"cmd":"bake_all_rom_slots","args":{"request":{"slotUris":{"slot2_quessen":"file:///q.gba"}}}})"),
+            text_bytes(R"({"cmd":"plugin:dialog|open","args":{"options":{"title":"t","filters":[{"name":"n","extensions":["gba"]}]}}})"),
+            text_bytes(R"({"cmd":"plugin:event|listen","args":{"event":"rom-bake-progress","eventId":1}})"),
+            text_bytes(R"({"cmd":"x","args":{"a":{"a":{"a":[[[[1]]]]}}}})")};
+}
+
 struct TargetSeeds {
     std::string_view target;
     Seeds (*make)();
@@ -186,6 +194,7 @@ int main(int argc, char** argv) {
         {"fuzz_manifest", manifest_seeds},
         {"fuzz_bake_request", bake_request_seeds},
         {"fuzz_local_asset", local_asset_seeds},
+        {"fuzz_bridge_message", bridge_message_seeds},
     };
     for (const auto& target : targets) write_seeds(argv[1], target);
     return 0;

@@ -16,7 +16,6 @@
 
 #include "config/app_context.hpp"
 #include "config/asset_serving.hpp"
-#include "platform/bridge_message.hpp"
 #include "platform/injected_scripts.hpp"
 #include "platform/shell_calls.hpp"
 #include "platform/shell_identity.hpp"
@@ -47,6 +46,24 @@ struct SchemeBinding {
 };
 
 std::string app_page_prefix() { return std::string(kAppOrigin) + "/"; }
+
+// A window stays on the application's own pages: a page script may not send it elsewhere. Blob URLs
+// the pages made are theirs too (a download the page starts itself, such as a screenshot, is one).
+bool stays_in_app(std::string_view uri) {
+    constexpr std::string_view kBlob = "blob:";
+    if (uri.starts_with(kBlob)) uri.remove_prefix(kBlob.size());
+    return uri.starts_with(app_page_prefix());
+}
+
+gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    if (uri != nullptr && stays_in_app(uri)) return FALSE;
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+}
 
 bool valid_scheme_name(const std::string& name) {
     static const std::set<std::string> reserved = {"about", "blob", "data", "file", "ftp", "http",
@@ -136,17 +153,11 @@ public:
 
     void receive(WindowHost& host, JSCValue* value, WebKitScriptMessageReply* reply) {
         auto responder = std::make_unique<webkitgtk::ReplyResponder>(reply, jsc_value_get_context(value));
-        gchar* text = jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr;
-        auto message = parse_bridge_message(text ? text : "");
-        g_free(text);
-        if (!message) {
-            responder->send({false, nlohmann::json(message.error()).dump()});
-            return;
-        }
         const char* uri = webkit_web_view_get_uri(host.view);
         const CallSource source{host.label, uri != nullptr && std::string_view(uri).starts_with(app_page_prefix())};
-        calls_.route(source, std::make_unique<Invocation>(std::move(message->command), std::move(message->arguments),
-                                                          app_, std::move(responder)));
+        gchar* text = jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr;
+        calls_.receive(source, text ? text : "", app_, std::move(responder));
+        g_free(text);
     }
 
     void closed(WindowHost& host) {
@@ -223,6 +234,7 @@ private:
                                                   content, "website-policies", policies, nullptr));
         g_object_unref(policies);
         g_object_unref(content);
+        g_signal_connect(host->view, "decide-policy", G_CALLBACK(decide_policy), nullptr);
 
         host->window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
         gtk_window_set_title(host->window, config.title.c_str());

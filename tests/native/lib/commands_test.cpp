@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fcntl.h>
 
 #include <future>
 #include <stdexcept>
@@ -262,9 +261,15 @@ TEST_F(CommandsTest, VerifyAnswersTheOpenersErrors) {
     EXPECT_EQ(error["code"], "IO");
     EXPECT_TRUE(error["message"].get<std::string>().starts_with("SAF stream open failed: ")) << content.json;
 
-    const auto small =
-        call_command(app_, "verify_single_rom_slot", {{"slotId", "slot5_ossery"}, {"uriOrPath", "/dev/null"}});
+    write_bytes(home_.path() / "empty.nds", Bytes{});
+    const auto small = call_command(app_, "verify_single_rom_slot",
+                                    {{"slotId", "slot5_ossery"}, {"uriOrPath", (home_.path() / "empty.nds").string()}});
     EXPECT_EQ(small.json, R"({"code":"STREAM_TOO_SMALL","message":0})");
+
+    // A device is no ROM file, even one that reads as empty.
+    const auto device =
+        call_command(app_, "verify_single_rom_slot", {{"slotId", "slot5_ossery"}, {"uriOrPath", "/dev/null"}});
+    EXPECT_EQ(device.json, R"({"code":"IO","message":"\"/dev/null\" is not a regular file"})");
 }
 
 // ---- bake_all_rom_slots before the pipeline runs ----
@@ -361,57 +366,83 @@ TEST_F(CommandsTest, AnErrorTextThatIsNotUtf8IsAnsweredAsTheWritersMessage) {
     EXPECT_NE(value.get<std::string>().find("UTF-8"), std::string::npos) << answer->json;
 }
 
-// A pipe blocks whoever opens it for reading until a writer comes, so a verify of a pipe stands
-// for a long-running command.
-class BlockedVerify {
+// A worker body that holds its blocking thread until released: a long-running command.
+class BlockedCommand {
 public:
-    BlockedVerify(const platform::AppHandle& app, const std::filesystem::path& fifo) : fifo_(fifo) {
-        EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-        call_ = fixtures::record_invocation("verify_single_rom_slot",
-                                            {{"slotId", "slot5_ossery"}, {"uriOrPath", fifo.string()}}, app);
-        taken_ = invoke_handler(call_.invocation);
+    explicit BlockedCommand(const platform::AppHandle& app)
+        : call_(fixtures::record_invocation("verify_single_rom_slot", json::object(), app)) {
+        CommandRuntime::shared().spawn(
+            answer_from_worker(std::move(call_.invocation), [released = release_.get_future().share()] {
+                released.wait();
+                return RomResult<void>{};
+            }));
     }
-    ~BlockedVerify() {
+    ~BlockedCommand() {
         if (!released_) release();
     }
-    BlockedVerify(const BlockedVerify&) = delete;
-    BlockedVerify& operator=(const BlockedVerify&) = delete;
+    BlockedCommand(const BlockedCommand&) = delete;
+    BlockedCommand& operator=(const BlockedCommand&) = delete;
 
-    bool taken() const { return taken_; }
     bool answered_yet() { return call_.answer.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; }
-    // Lets the opener go on; a pipe cannot be measured, so the verifier answers an I/O error.
     platform::InvocationAnswer release() {
         released_ = true;
-        const int fd = ::open(fifo_.c_str(), O_WRONLY);
-        EXPECT_GE(fd, 0);
-        ::close(fd);
+        release_.set_value();
         return call_.wait(std::chrono::seconds(60)).value_or(platform::InvocationAnswer{false, "no answer"});
     }
 
 private:
-    std::filesystem::path fifo_;
+    std::promise<void> release_;
     fixtures::RecordedInvocation call_;
-    bool taken_ = false;
     bool released_ = false;
 };
 
-TEST_F(CommandsTest, DispatchReturnsAtOnceAndCommandsDoNotWaitForEachOther) {
-    BlockedVerify first(app_, home_.path() / "first.pipe");
-    BlockedVerify second(app_, home_.path() / "second.pipe");
-    ASSERT_TRUE(first.taken());
-    ASSERT_TRUE(second.taken());
+TEST_F(CommandsTest, CommandsDoNotWaitForOneAnotherOnTheBlockingPool) {
+    BlockedCommand first(app_);
+    BlockedCommand second(app_);
 
-    // Both verifies are stuck in their opens on blocking threads; other commands still answer.
+    // Both hold blocking threads; other commands still answer.
     EXPECT_TRUE(call_command(app_, "get_rom_cache_state").ok);
     EXPECT_EQ(call_command(app_, "clear_rom_cache").json, "null");
     EXPECT_FALSE(first.answered_yet());
     EXPECT_FALSE(second.answered_yet());
 
-    for (auto* blocked : {&second, &first}) {
-        const auto answer = blocked->release();
-        EXPECT_FALSE(answer.ok);
-        EXPECT_EQ(json::parse(answer.json)["code"], "IO") << answer.json;
+    for (auto* blocked : {&second, &first}) EXPECT_EQ(blocked->release(), (platform::InvocationAnswer{true, "null"}));
+}
+
+// A FIFO never answers a blocking open: picked as a ROM, given as a slot of a bake or planted as the
+// manifest, it is refused at once, however many calls name it.
+TEST_F(CommandsTest, AFifoIsRefusedAtOnceAndKeepsNoThreadBusy) {
+    const auto fifo = home_.path() / "picked.gba";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string refusal = "\"" + fifo.string() + "\" is not a regular file";
+    std::vector<fixtures::RecordedInvocation> calls;
+    for (const std::string& uri_or_path : {fifo.string(), "file://" + fifo.string()}) {
+        for (int i = 0; i < 8; ++i) {
+            calls.push_back(fixtures::record_invocation(
+                "verify_single_rom_slot", {{"slotId", "slot5_ossery"}, {"uriOrPath", uri_or_path}}, app_));
+            ASSERT_TRUE(invoke_handler(calls.back().invocation));
+        }
     }
+    for (auto& call : calls) {
+        const auto answer = call.wait(std::chrono::seconds(60));
+        ASSERT_TRUE(answer) << "a verify of a FIFO did not answer";
+        EXPECT_FALSE(answer->ok);
+        const auto error = json::parse(answer->json);
+        EXPECT_EQ(error["code"], "IO");
+        EXPECT_TRUE(error["message"].get<std::string>().ends_with(refusal)) << answer->json;
+    }
+
+    json slot_uris;
+    for (const RomSlotId slot : kAllSlots) slot_uris[std::string(slot_name(slot))] = fifo.string();
+    const auto bake = call_command(app_, "bake_all_rom_slots", {{"request", {{"slotUris", slot_uris}}}});
+    EXPECT_FALSE(bake.ok);
+    EXPECT_TRUE(json::parse(bake.json)["message"].get<std::string>().ends_with(refusal)) << bake.json;
+
+    std::filesystem::create_directories(root());
+    ASSERT_EQ(::mkfifo((root() / "cache-lock.json").c_str(), 0600), 0);
+    const auto state = call_command(app_, "get_rom_cache_state");
+    ASSERT_TRUE(state.ok) << state.json;
+    EXPECT_TRUE(json::parse(state.json)["existingLock"].is_null());
 }
 
 TEST_F(CommandsTest, TheWorkerBodyRunsOffTheCallingThread) {

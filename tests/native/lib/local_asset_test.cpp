@@ -30,6 +30,7 @@ protected:
         write_bytes(root() / "\xC3\xA9.webp", Bytes{'e'});          // "é" in UTF-8
         write_bytes(root() / "\xC3\x83\xC2\xA9.webp", Bytes{'A'});  // "Ã©": the bytes C3 A9 as two characters
         write_bytes(root() / ".webp", Bytes{'H'});
+        for (const char* name : {"a%zz.webp", "a%.webp", "a%2"}) write_bytes(root() / name, Bytes{'%'});
         write_bytes(base() / "secret.json", Bytes{'s'});
         write_bytes(base() / "rom-cache/secret.json", Bytes{'s'});
         write_bytes(base() / "rom-cache/v10/sibling.webp", Bytes{'v'});
@@ -114,7 +115,17 @@ INSTANTIATE_TEST_SUITE_P(
         ResolveCase{"EachDecodedByteIsOneCharacter", kLocal + "%C3%A9.webp", Outcome::Served,
                     "\xC3\x83\xC2\xA9.webp|image/webp"},
         ResolveCase{"LinkInsideTheCacheNamesItsTarget", kLocal + "alias.bin", Outcome::Served,
-                    kSpritePath + "|image/webp"}),
+                    kSpritePath + "|image/webp"},
+        ResolveCase{"LoopbackHostInCapitals", "http://LOCAL-ASSET.localhost/" + kSpritePath, Outcome::Served,
+                    kSpritePath + "|image/webp"},
+        ResolveCase{"LoopbackHostInMixedCase", "https://Local-Asset.LocalHost/" + kSpritePath, Outcome::Served,
+                    kSpritePath + "|image/webp"},
+        ResolveCase{"PercentBeforeNonHexDigits", kLocal + "a%zz.webp", Outcome::Served, "a%zz.webp|image/webp"},
+        ResolveCase{"PercentBeforeADot", kLocal + "a%.webp", Outcome::Served, "a%.webp|image/webp"},
+        ResolveCase{"PercentAndOneDigitAtTheEnd", kLocal + "a%2", Outcome::Served,
+                    "a%2|application/octet-stream"},
+        ResolveCase{"EscapedPercent", "http://local-asset.localhost/a%25zz.webp", Outcome::Served,
+                    "a%zz.webp|image/webp"}),
     [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -78,6 +79,14 @@ TEST_F(RomSourceTest, OtherTextsArePlainPaths) {
     EXPECT_EQ(open(" \u3000\n"), "error: No such file or directory");
     EXPECT_EQ(open(folder_.string()), "error: Is a directory");
     EXPECT_EQ(open(path("slot.gba") + std::string(1, '\0') + "x"), "error: Invalid argument");
+}
+
+TEST_F(RomSourceTest, AFifoOrADeviceIsRefusedAndNotWaitedOn) {
+    ASSERT_EQ(::mkfifo(path("pipe.gba").c_str(), 0600), 0);
+    EXPECT_EQ(open(path("pipe.gba")), "error: \"" + path("pipe.gba") + "\" is not a regular file");
+    EXPECT_EQ(open("file://" + path("pipe.gba")),
+              "error: SAF stream open failed: \"" + path("pipe.gba") + "\" is not a regular file");
+    EXPECT_EQ(open("/dev/zero"), "error: \"/dev/zero\" is not a regular file");
 }
 
 TEST(AppLocalDataDir, ComesFromThePathResolver) {

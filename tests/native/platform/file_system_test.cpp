@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -38,6 +40,20 @@ TEST_F(FileSystemServiceTest, OpensLocalFileUrlsReadOnly) {
         EXPECT_EQ(::read(file->get(), bytes, sizeof bytes), 3);
         EXPECT_EQ(::write(file->get(), "x", 1), -1);  // not open for writing
     }
+}
+
+TEST_F(FileSystemServiceTest, RefusesWhatIsNotARegularFileWithoutWaitingOnIt) {
+    const auto fifo = folder_ / "pipe.nds";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo.string(), std::string("/dev/null")}) {
+        auto file = open("file://" + path);
+        ASSERT_FALSE(file) << path;
+        EXPECT_EQ(file.error(), "\"" + path + "\" is not a regular file");
+    }
+    // What is opened reads as usual, waiting for data.
+    auto file = open("file://" + folder_.string() + "/a%20b.nds");
+    ASSERT_TRUE(file) << file.error();
+    EXPECT_EQ(::fcntl(file->get(), F_GETFL) & O_NONBLOCK, 0);
 }
 
 struct RefusedUrl {

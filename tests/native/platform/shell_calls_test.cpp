@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "config/permission_grant.hpp"
+#include "platform/nested_message.hpp"
 #include "platform/recording_invocation.hpp"
 #include "platform/shell_calls.hpp"
 #include "platform/shell_texts.hpp"
@@ -38,6 +39,15 @@ protected:
         return recorded.wait().value_or(InvocationAnswer{false, "no answer"});
     }
 
+    // The answer to a message as the bridge script posts it.
+    InvocationAnswer receive(const std::string& message, const CallSource& source = kMain) {
+        std::promise<InvocationAnswer> promise;
+        auto answer = promise.get_future();
+        calls_.receive(source, message, fixtures::test_app_handle(),
+                       std::make_unique<fixtures::FutureResponder>(std::move(promise)));
+        return answer.get();
+    }
+
     static InvocationAnswer text_error(std::string_view text) { return {false, nlohmann::json(text).dump()}; }
 
     PermissionGrant grant_ = front_end_permission_grant();
@@ -70,6 +80,24 @@ TEST_F(ShellCallsTest, CallsFromAPageThatIsNotTheApplicationsAreRefused) {
               text_error(permission_denied_text("plugin:window|set_fullscreen", "main")));
     EXPECT_TRUE(dispatched_.empty());
     EXPECT_TRUE(windows_.fullscreen_calls.empty());
+}
+
+// A message as a hostile page may post it: its arguments nested 100,000 levels deep.
+std::string deep_message() { return fixtures::nested_message("get_rom_cache_state", 100000); }
+
+TEST_F(ShellCallsTest, AMessageFromAPageThatIsNotTheApplicationsIsRefusedUnread) {
+    for (const std::string& message : {std::string(R"({"cmd":"get_rom_cache_state"})"), deep_message()}) {
+        EXPECT_EQ(receive(message, {"main", false}), text_error(foreign_page_text("main")));
+    }
+    EXPECT_TRUE(dispatched_.empty());
+}
+
+TEST_F(ShellCallsTest, AMessageIsReadThenRouted) {
+    EXPECT_EQ(receive(R"({"cmd":"get_rom_cache_state","args":{}})"),
+              (InvocationAnswer{true, R"({"cacheProtocolVersion":1})"}));
+    EXPECT_EQ(receive(deep_message()), text_error("malformed bridge message: nested deeper than 128 levels"));
+    EXPECT_EQ(receive("[]"), text_error("malformed bridge message: expected a JSON object"));
+    EXPECT_EQ(dispatched_, std::vector<std::string>{"get_rom_cache_state"});
 }
 
 struct RefusedCase {
