@@ -23,14 +23,9 @@ import { PixelIcon } from "./PixelIcon";
 import { PhaseBadge } from "./SettingsControls";
 import { SettingsTabPane } from "./SettingsTabPanes";
 import { settingsTabs, type SettingsTab, type SettingsTabId } from "./settingsTabs";
+import type { CapturedKeyEvent } from "./useInputWiring";
 import { useVideoConfirm, type VideoRollback } from "./useVideoConfirm";
 import { VideoConfirmDialog } from "./VideoConfirmDialog";
-
-/** The last key the input manager captured for the dialog. */
-export interface CapturedKeyEvent {
-  readonly seq: number;
-  readonly code: string;
-}
 
 export type SoundSettingsGroup = ClientSettings["sound"];
 
@@ -43,7 +38,7 @@ export interface SettingsModalProps {
   nativeRuntime: boolean;
   cacheReady: boolean;
   serverHttpUrl: string;
-  customStringPack?: StringPack | null;
+  customStringPack?: StringPack;
   /** the tab shown at the first opening; "video" by default */
   initialTab?: SettingsTabId;
   /** a smaller card */
@@ -51,7 +46,8 @@ export interface SettingsModalProps {
   /** 15 by default */
   revertCountdownSeconds?: number;
   /** the character's, when known */
-  socialPreferences?: SocialPreferences | null;
+  socialPreferences?: SocialPreferences;
+  /** the last key the input manager captured */
   capturedKeyEvent?: CapturedKeyEvent;
   captureCancelSeq: number;
   onApplySettings(settings: ClientSettings, keybindings: KeybindingConfig): void | Promise<void>;
@@ -206,7 +202,8 @@ export function SettingsModal(props: SettingsModalProps) {
   const tab = settingsTabs.find((candidate) => candidate.id === tabId) as SettingsTab;
   const cardSize = props.forceCompactMobileLayout ? "max-w-3xl h-[90dvh]" : "max-w-5xl h-[min(40rem,94dvh)]";
   return (
-    <ModalBackdrop className="settings-modal-backdrop z-[60] p-4" onDismiss={cancel}>
+    // a click beside the card keeps it open: a slider dragged past its edge would otherwise drop the drafts
+    <ModalBackdrop className="settings-modal-backdrop z-[60] p-4" onDismiss={() => undefined}>
       <div
         role="dialog"
         aria-modal="true"

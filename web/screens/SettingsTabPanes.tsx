@@ -24,8 +24,8 @@ export interface SettingsPaneProps {
   nativeRuntime: boolean;
   cacheReady: boolean;
   serverHttpUrl: string;
-  customStringPack: StringPack | null | undefined;
-  socialPreferences: SocialPreferences | null | undefined;
+  customStringPack: StringPack | undefined;
+  socialPreferences: SocialPreferences | undefined;
   onUpdateSocialPreferences: ((partial: Partial<SocialPreferences>) => void) | undefined;
   onManageStringPack(): void;
   onResetAllLocalCaches(): void;
@@ -38,6 +38,39 @@ function patch<G extends SettingsGroup>(
 ): void {
   props.onEdit({ ...props.draft, [group]: { ...props.draft[group], ...partial } });
 }
+
+type BooleanField<G extends SettingsGroup> = {
+  [K in keyof ClientSettings[G]]: ClientSettings[G][K] extends boolean ? K : never;
+}[keyof ClientSettings[G]];
+
+interface CheckField<G extends SettingsGroup> {
+  readonly field: BooleanField<G>;
+  readonly label: string;
+  readonly hint?: string;
+}
+
+/** A check box per boolean field of one group. */
+function CheckFields<G extends SettingsGroup>(props: { pane: SettingsPaneProps; group: G; rows: readonly CheckField<G>[] }) {
+  const values = props.pane.draft[props.group];
+  return props.rows.map((row) => (
+    <CheckRow
+      key={String(row.field)}
+      label={row.label}
+      hint={row.hint}
+      checked={values[row.field] as boolean}
+      onChange={(checked) => patch(props.pane, props.group, { [row.field]: checked } as Partial<ClientSettings[G]>)}
+    />
+  ));
+}
+
+const videoChecks: readonly CheckField<"video">[] = [
+  { field: "showFpsCounter", label: "显示 FPS 帧率计数器", hint: "在大世界画布左上角显示实时 Phaser 渲染帧率" },
+  {
+    field: "battleBackgroundEnabled",
+    label: "战斗舞台背景渲染",
+    hint: "关闭后战斗舞台切为低耗纯暗色底板（适合低配设备省电）",
+  },
+];
 
 const scaleChoices: readonly Choice<string>[] = uiScaleChoices.map((scale) => ({
   value: String(scale),
@@ -65,18 +98,7 @@ function VideoPane(props: SettingsPaneProps) {
         checked={video.fullscreen}
         onChange={(fullscreen) => patch(props, "video", { fullscreen })}
       />
-      <CheckRow
-        label="显示 FPS 帧率计数器"
-        hint="在大世界画布左上角显示实时 Phaser 渲染帧率"
-        checked={video.showFpsCounter}
-        onChange={(showFpsCounter) => patch(props, "video", { showFpsCounter })}
-      />
-      <CheckRow
-        label="战斗舞台背景渲染"
-        hint="关闭后战斗舞台切为低耗纯暗色底板（适合低配设备省电）"
-        checked={video.battleBackgroundEnabled}
-        onChange={(battleBackgroundEnabled) => patch(props, "video", { battleBackgroundEnabled })}
-      />
+      <CheckFields pane={props} group="video" rows={videoChecks} />
     </>
   );
 }
@@ -148,8 +170,7 @@ function ControlPane(props: SettingsPaneProps) {
           onChange={(dpadStickyStrength) => patch(props, "mobile", { dpadStickyStrength })} />
         <SliderRow label="A / B 动作键缩放" minPercent={80} maxPercent={140} value={mobile.abScale}
           onChange={(abScale) => patch(props, "mobile", { abScale })} />
-        <CheckRow label="互换 A / B 屏幕按键位置" checked={mobile.abReversed}
-          onChange={(abReversed) => patch(props, "mobile", { abReversed })} />
+        <CheckFields pane={props} group="mobile" rows={[{ field: "abReversed", label: "互换 A / B 屏幕按键位置" }]} />
       </SettingsBlock>
     </>
   );
@@ -173,7 +194,7 @@ const socialPreferenceRows: readonly { field: keyof SocialPreferences; label: st
 ];
 
 function SocialPreferencesBlock(props: SettingsPaneProps) {
-  const known = props.socialPreferences ?? undefined;
+  const known = props.socialPreferences;
   const update = props.onUpdateSocialPreferences;
   return (
     <SettingsBlock
@@ -193,6 +214,25 @@ function SocialPreferencesBlock(props: SettingsPaneProps) {
   );
 }
 
+const autoSprintCheck: readonly CheckField<"gameplay">[] = [
+  {
+    field: "autoSprint",
+    label: "室外地图默认自动奔跑（autosprint）",
+    hint: "对齐 Varnmmo 默认体验，无需长按 Shift 即可在允许奔跑的地图快步移动",
+  },
+];
+
+const battleChecks: readonly CheckField<"gameplay">[] = [
+  { field: "fastBattleReplay", label: "快速战斗重放（词条 #1234）", hint: "记录最近战斗实况并提供快速回放入口（1B 战斗补齐联动）" },
+  {
+    field: "alwaysShowBattleInfo",
+    label: "始终显示对战信息面板（词条 #1319）",
+    hint: "在战斗画面中常驻显示属性克制与回合计时详情",
+  },
+  { field: "showShinyCounterHud", label: "显示刷闪遭遇计数器悬浮窗" },
+  { field: "showEncounterRateCard", label: "默认展开本图野生掉率分布卡" },
+];
+
 function GameplayPane(props: SettingsPaneProps) {
   const gameplay = props.draft.gameplay;
   return (
@@ -210,12 +250,7 @@ function GameplayPane(props: SettingsPaneProps) {
         checked={gameplay.fastTextSkipMirethDialogue}
         onChange={(on) => props.onEdit(withFastText(props.draft, on))}
       />
-      <CheckRow
-        label="室外地图默认自动奔跑（autosprint）"
-        hint="对齐 Varnmmo 默认体验，无需长按 Shift 即可在允许奔跑的地图快步移动"
-        checked={gameplay.autoSprint}
-        onChange={(autoSprint) => patch(props, "gameplay", { autoSprint })}
-      />
+      <CheckFields pane={props} group="gameplay" rows={autoSprintCheck} />
       <ChoiceRow
         label="显示战斗伤害百分比（词条 #1318）"
         hint="基于服务端权威实伤事件计算（1B 战斗模块全量联动）"
@@ -223,28 +258,7 @@ function GameplayPane(props: SettingsPaneProps) {
         value={gameplay.showDamagePercentageLevel}
         onChange={(showDamagePercentageLevel) => patch(props, "gameplay", { showDamagePercentageLevel })}
       />
-      <CheckRow
-        label="快速战斗重放（词条 #1234）"
-        hint="记录最近战斗实况并提供快速回放入口（1B 战斗补齐联动）"
-        checked={gameplay.fastBattleReplay}
-        onChange={(fastBattleReplay) => patch(props, "gameplay", { fastBattleReplay })}
-      />
-      <CheckRow
-        label="始终显示对战信息面板（词条 #1319）"
-        hint="在战斗画面中常驻显示属性克制与回合计时详情"
-        checked={gameplay.alwaysShowBattleInfo}
-        onChange={(alwaysShowBattleInfo) => patch(props, "gameplay", { alwaysShowBattleInfo })}
-      />
-      <CheckRow
-        label="显示刷闪遭遇计数器悬浮窗"
-        checked={gameplay.showShinyCounterHud}
-        onChange={(showShinyCounterHud) => patch(props, "gameplay", { showShinyCounterHud })}
-      />
-      <CheckRow
-        label="默认展开本图野生掉率分布卡"
-        checked={gameplay.showEncounterRateCard}
-        onChange={(showEncounterRateCard) => patch(props, "gameplay", { showEncounterRateCard })}
-      />
+      <CheckFields pane={props} group="gameplay" rows={battleChecks} />
       <SocialPreferencesBlock {...props} />
     </>
   );
@@ -302,16 +316,25 @@ function LanguagePane() {
   );
 }
 
+const chatLineChecks: readonly CheckField<"chat">[] = [
+  { field: "showTimestamps", label: "显示消息时间戳（词条 #1335）", hint: "在每条聊天消息前显示 HH:mm 时间标记" },
+  {
+    field: "showChannelPrefix",
+    label: "显示频道类型前缀（词条 #1336）",
+    hint: "例如 [全服] / [正常] / [交易] / [私聊] / [战斗] 标签前缀",
+  },
+  { field: "showChatBubbles", label: "显示头顶聊天气泡（词条 #1330）", hint: "在大世界同图角色头顶显示正常/附近发言气泡" },
+];
+
+const dndCheck: readonly CheckField<"chat">[] = [
+  { field: "dndEnabled", label: "勿扰模式（DND）", hint: "开启后收到私聊时自动发送下方回复语（1B 聊天补齐生效）" },
+];
+
 function ChatPane(props: SettingsPaneProps) {
   const chat = props.draft.chat;
   return (
     <>
-      <CheckRow label="显示消息时间戳（词条 #1335）" hint="在每条聊天消息前显示 HH:mm 时间标记" checked={chat.showTimestamps}
-        onChange={(showTimestamps) => patch(props, "chat", { showTimestamps })} />
-      <CheckRow label="显示频道类型前缀（词条 #1336）" hint="例如 [全服] / [正常] / [交易] / [私聊] / [战斗] 标签前缀"
-        checked={chat.showChannelPrefix} onChange={(showChannelPrefix) => patch(props, "chat", { showChannelPrefix })} />
-      <CheckRow label="显示头顶聊天气泡（词条 #1330）" hint="在大世界同图角色头顶显示正常/附近发言气泡"
-        checked={chat.showChatBubbles} onChange={(showChatBubbles) => patch(props, "chat", { showChatBubbles })} />
+      <CheckFields pane={props} group="chat" rows={chatLineChecks} />
       <SliderRow label="聊天框背景不透明度（词条 #1550）" minPercent={30} maxPercent={100} value={chat.chatOpacity}
         onChange={(chatOpacity) => patch(props, "chat", { chatOpacity })} />
       <div className="space-y-1 rounded-lg border border-slate-800 bg-slate-900/60 px-3 py-2">
@@ -327,8 +350,7 @@ function ChatPane(props: SettingsPaneProps) {
           onChange={(event) => props.onKeywordTextChange(event.target.value)}
         />
       </div>
-      <CheckRow label="勿扰模式（DND）" hint="开启后收到私聊时自动发送下方回复语（1B 聊天补齐生效）" checked={chat.dndEnabled}
-        onChange={(dndEnabled) => patch(props, "chat", { dndEnabled })} />
+      <CheckFields pane={props} group="chat" rows={dndCheck} />
       <input
         type="text"
         aria-label="勿扰自动回复文案"
@@ -348,26 +370,34 @@ const themeChoices: readonly Choice<ClientSettings["interface"]["themeTone"]>[] 
   { value: "high_contrast", label: "高对比度清晰" },
 ];
 
+const hideGuiCheck: readonly CheckField<"interface">[] = [
+  {
+    field: "hideGui",
+    label: "隐藏大世界 HUD（快捷键 F12）",
+    hint: "隐藏所有大世界浮层以便观景或截图，可随时按 F12 或右上角提示恢复",
+  },
+];
+
+const selfNameCheck: readonly CheckField<"interface">[] = [{ field: "showSelfName", label: "在大世界头顶显示自己名字" }];
+
+const mobileLayoutChecks: readonly CheckField<"mobile">[] = [
+  { field: "hotbarVertical", label: "快捷键栏竖排显示（hotbar.vertical）" },
+  { field: "hotbarSwapParty", label: "快捷键栏与队伍栏互换位置（hotbar.swap_party）" },
+  { field: "notchSafeArea", label: "刘海 / 挖孔屏安全区避让（notch）" },
+];
+
 function InterfacePane(props: SettingsPaneProps) {
   const ui = props.draft.interface;
-  const mobile = props.draft.mobile;
   return (
     <>
-      <CheckRow label="隐藏大世界 HUD（快捷键 F12）" hint="隐藏所有大世界浮层以便观景或截图，可随时按 F12 或右上角提示恢复"
-        checked={ui.hideGui} onChange={(hideGui) => patch(props, "interface", { hideGui })} />
+      <CheckFields pane={props} group="interface" rows={hideGuiCheck} />
       <SliderRow label="HUD 面板整体不透明度" minPercent={40} maxPercent={100} value={ui.hudOpacity}
         onChange={(hudOpacity) => patch(props, "interface", { hudOpacity })} />
-      <CheckRow label="在大世界头顶显示自己名字" checked={ui.showSelfName}
-        onChange={(showSelfName) => patch(props, "interface", { showSelfName })} />
+      <CheckFields pane={props} group="interface" rows={selfNameCheck} />
       <ChoiceRow label="界面主题色调预设" choices={themeChoices} value={ui.themeTone}
         onChange={(themeTone) => patch(props, "interface", { themeTone })} />
       <SettingsBlock title="移动端界面布局（3 项）">
-        <CheckRow label="快捷键栏竖排显示（hotbar.vertical）" checked={mobile.hotbarVertical}
-          onChange={(hotbarVertical) => patch(props, "mobile", { hotbarVertical })} />
-        <CheckRow label="快捷键栏与队伍栏互换位置（hotbar.swap_party）" checked={mobile.hotbarSwapParty}
-          onChange={(hotbarSwapParty) => patch(props, "mobile", { hotbarSwapParty })} />
-        <CheckRow label="刘海 / 挖孔屏安全区避让（notch）" checked={mobile.notchSafeArea}
-          onChange={(notchSafeArea) => patch(props, "mobile", { notchSafeArea })} />
+        <CheckFields pane={props} group="mobile" rows={mobileLayoutChecks} />
       </SettingsBlock>
     </>
   );

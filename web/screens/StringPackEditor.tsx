@@ -11,16 +11,16 @@ import { parseStringPackDraft, sampleStringPack, stringPackDraftText } from "../
 export interface StringPackEditorProps {
   open: boolean;
   /** the pack in force */
-  customStringPack: StringPack | null | undefined;
-  /** a pack to put in force and store, or null to remove it */
-  onApplyCustomStringPack(pack: StringPack | null): void;
+  customStringPack: StringPack | undefined;
+  /** a pack to put in force and store, or undefined to remove it */
+  onApplyCustomStringPack(pack: StringPack | undefined): void;
   onClose(): void;
 }
 
 const buttonLook = "rounded-md px-3 py-1.5 text-sm";
 
 export function StringPackEditor(props: StringPackEditorProps) {
-  const [draft, setDraft] = useState(() => stringPackDraftText(props.customStringPack ?? undefined));
+  const [draft, setDraft] = useState(() => stringPackDraftText(props.customStringPack));
   const [error, setError] = useState<string>();
   useEscapeGuard(props.onClose, props.open);
   if (!props.open) return null;
@@ -62,7 +62,7 @@ export function StringPackEditor(props: StringPackEditorProps) {
               type="button"
               className={`${buttonLook} bg-slate-800 hover:bg-slate-700`}
               onClick={() => {
-                props.onApplyCustomStringPack(null);
+                props.onApplyCustomStringPack(undefined);
                 props.onClose();
               }}
             >
