@@ -144,6 +144,7 @@ export function SettingsModal(props: SettingsModalProps) {
     seenCancelSeq.current = props.captureCancelSeq;
     if (captureTarget === undefined) return;
     setCaptureTarget(undefined);
+    setError(undefined);
     setNotice({ text: captureCancelledNotice });
   }, [props.captureCancelSeq]); // only a new cancel counts
 
