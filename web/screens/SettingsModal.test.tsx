@@ -233,6 +233,15 @@ describe("save, cancel and the defaults", () => {
     expect(dialog()).toBeNull();
   });
 
+  it("hands back the sound in force when Escape closes it through the root", () => {
+    const { calls } = mountDialog();
+    showTab("声音");
+    typeInto(pane().querySelector('input[type="range"]') as HTMLInputElement, "40");
+    press("Escape");
+    expect(dialog()).toBeNull();
+    expect(calls.preview).toHaveBeenLastCalledWith(defaultSettings().sound);
+  });
+
   it("restores default drafts without saving them, and a cancel afterwards changes nothing", () => {
     const inForce = defaultSettings();
     inForce.sound.masterVolume = 0.3;

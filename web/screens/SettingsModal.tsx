@@ -103,11 +103,14 @@ export function SettingsModal(props: SettingsModalProps) {
   const wasOpen = useRef(false);
   useEffect(() => {
     const opening = open && !wasOpen.current;
+    const closing = !open && wasOpen.current;
     wasOpen.current = open;
     setError(undefined);
     if (!open) {
       setCaptureTarget(undefined);
       setNotice(undefined);
+      // however it closed (Escape through the root too), no unsaved sound preview stays audible
+      if (closing) latest.current.onPreviewAudioSettings(settings.sound);
       return;
     }
     loadDrafts(settings, keybindings, keywordText(settings.chat.wordPingKeywords));
