@@ -14,6 +14,7 @@ import { isNativeRuntime } from "./nativeBridge";
 import { PageHeader } from "./PageHeader";
 import { ErrorBanner, HudHiddenButton, KickBanner, PreviewNotice, ToastNotice } from "./PageNotices";
 import { RomWizard } from "./RomWizard";
+import { SettingsModal } from "./SettingsModal";
 import { useEndpointInForce } from "./useEndpointInForce";
 import { useInputWiring } from "./useInputWiring";
 import { usePanelFlags } from "./usePanelFlags";
@@ -75,7 +76,7 @@ export function App() {
       panels.setStarterPicker(false);
     },
   });
-  useInputWiring({
+  const input = useInputWiring({
     keybindings: settings.keybindings,
     panels,
     world,
@@ -112,6 +113,26 @@ export function App() {
       {feedback.toast && <ToastNotice toast={feedback.toast} onClose={feedback.actions.clearToast} />}
       {feedback.errorBanner !== undefined && <ErrorBanner text={feedback.errorBanner} />}
       {screen === "rom_cache" ? <RomScreen romCache={romCache} nativeRuntime={nativeRuntime} /> : <LobbyScreen />}
+      <SettingsModal
+        open={panels.settings}
+        settings={settings.settings}
+        keybindings={settings.keybindings}
+        nativeRuntime={nativeRuntime}
+        cacheReady={romCache.state.manifest?.ready === true}
+        serverHttpUrl={endpoint.endpoint.httpBaseUrl}
+        customStringPack={settings.stringPack}
+        capturedKeyEvent={input.capturedKey}
+        captureCancelSeq={input.captureCancelSeq}
+        onApplySettings={settings.applySettings}
+        onPreviewAudioSettings={settings.previewAudioSettings}
+        onOpenStringPackEditor={() => {
+          if (inWorld) panels.requestStringPackEditor();
+          else feedback.actions.showToast("请先登录并进入velmora大世界地图后再打开字串包编辑器。", "info");
+        }}
+        onResetAllLocalCaches={settings.resetAllLocalCaches}
+        onCapturingKeybindChange={input.setCapturing}
+        onClose={() => panels.setSettings(false)}
+      />
     </main>
   );
 }
