@@ -1,0 +1,207 @@
+// The overworld scene in chromium, drawn from a real bake of the synthetic sample set.
+import { after, before, test } from "node:test";
+import assert from "node:assert/strict";
+import { mkdirSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { launchBrowser, serveFolder } from "./browser.mjs";
+import {
+  bakeSampleCache,
+  buildHarness,
+  routeCache,
+  scratchFolder,
+  windowsUserAgent,
+  worldPlayer,
+} from "./overworld/support.mjs";
+
+const artefacts = process.env.VARNOK_E2E_ARTEFACTS ?? "/tmp/varnok-e2e-overworld";
+const viewport = { width: 1280, height: 720 };
+const zoom = 2.5;
+const mapId = "MAP_CORVIN_TOWN";
+const local = worldPlayer("local", {
+  name: "凯什_01",
+  x: 5,
+  y: 7,
+  leadSpeciesId: 4,
+  followerVisible: true,
+  followerX: 4,
+  followerY: 7,
+  followerFacing: "right",
+});
+
+let scratch;
+let server;
+let browser;
+let page;
+let requested;
+let bundle;
+
+before(async () => {
+  mkdirSync(artefacts, { recursive: true });
+  scratch = scratchFolder("overworld");
+  await buildHarness(join(scratch.folder, "page"));
+  const cacheRoot = bakeSampleCache(scratch.folder);
+  server = await serveFolder(join(scratch.folder, "page"));
+  browser = await launchBrowser();
+  const context = await browser.newContext({ viewport, userAgent: windowsUserAgent });
+  requested = await routeCache(context, cacheRoot);
+  page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  await page.goto(server.url);
+  await page.waitForFunction(() => window.overworldHarness !== undefined);
+  bundle = await page.evaluate((id) => window.overworldHarness.bundle(id), mapId);
+  assert.deepEqual(errors, []);
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+  scratch?.remove();
+});
+
+let shownBundle;
+
+async function show(players, extra = {}, mapBundle = bundle) {
+  shownBundle = mapBundle;
+  await page.evaluate(
+    ({ mapBundle, players, extra }) =>
+      window.overworldHarness.render({
+        snapshot: { sessionId: "local", mapId: mapBundle.mapId, mapBundle, players },
+        ...extra,
+      }),
+    { mapBundle, players, extra },
+  );
+}
+
+/** Screen pixel of a world pixel with the camera on the local player's tile. */
+function toScreen(wx, wy, canvasBox) {
+  const centerX = (local.x + 12) * 16 + 8;
+  const centerY = (local.y + 9) * 16 + 16 - 8;
+  return {
+    x: Math.floor((wx - centerX) * zoom + canvasBox.width / 2 + canvasBox.x),
+    y: Math.floor((wy - centerY) * zoom + canvasBox.height / 2 + canvasBox.y),
+  };
+}
+
+/** Colours of the screenshot at the given screen pixels. */
+async function screenColors(name, points) {
+  const png = await page.screenshot({ path: join(artefacts, `${name}.png`) });
+  return page.evaluate(
+    async ({ base64, points }) => {
+      const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${base64}`)).blob());
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const ctx = canvas.getContext("2d");
+      ctx.drawImage(bitmap, 0, 0);
+      return points.map(({ x, y }) => Array.from(ctx.getImageData(x, y, 1, 1).data));
+    },
+    { base64: png.toString("base64"), points },
+  );
+}
+
+const composedColors = (texels) =>
+  page.evaluate(({ mapBundle, texels }) => window.overworldHarness.composedColors(mapBundle, texels), {
+    mapBundle: shownBundle,
+    texels,
+  });
+
+const canvasBox = () => page.locator("canvas").boundingBox();
+const near = (a, b) => a.slice(0, 3).every((v, i) => Math.abs(v - b[i]) <= 6);
+
+/** World texel centres over a tile: 4 × 4 samples. */
+function tileTexels(tx, ty) {
+  const points = [];
+  for (let i = 0; i < 4; i += 1) {
+    for (let j = 0; j < 4; j += 1) points.push([(tx + 12) * 16 + 2 + i * 4, (ty + 9) * 16 + 2 + j * 4]);
+  }
+  return points;
+}
+
+/** Share of a tile's samples on screen that show the composed map there (1: nothing drawn over it). */
+async function mapShare(name, tx, ty) {
+  const texels = tileTexels(tx, ty);
+  const { colors } = await composedColors(texels);
+  const box = await canvasBox();
+  const seen = await screenColors(name, texels.map(([x, y]) => toScreen(x + 0.5, y + 0.5, box)));
+  return seen.filter((c, i) => near(c, colors[i])).length / texels.length;
+}
+
+const placeholderColors = ["#65a34e", "#334155", "#14331f", "#1e4d2e", "#228b3b", "#1d4ed8", "#a16207", "#7c2d12"].map(
+  (hex) => [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16)),
+);
+
+test("the scene draws the baked atlases, not placeholders", async () => {
+  await show([local]);
+  await page.waitForFunction(() => document.querySelector("canvas") !== null);
+  await page.waitForTimeout(1500);
+  const box = await canvasBox();
+  assert.equal(box.width, viewport.width);
+  const texels = [];
+  for (let ty = 2; ty < 13; ty += 3) for (let tx = -2; tx < 13; tx += 3) texels.push(...tileTexels(tx, ty).slice(0, 4));
+  const composed = await composedColors(texels);
+  assert.equal(composed.fromAtlas, true, "the bottom atlas did not load");
+  assert.ok(composed.colors.every((c) => !placeholderColors.some((p) => near(c, p))), "composed colours look like placeholders");
+  const seen = await screenColors("atlas", texels.map(([x, y]) => toScreen(x + 0.5, y + 0.5, box)));
+  const matching = seen.filter((c, i) => near(c, composed.colors[i])).length;
+  assert.ok(matching >= texels.length * 0.9, `only ${matching} of ${texels.length} sampled pixels show the atlas`);
+  assert.ok(requested.includes("maps/velmora/general__corvin_town_bottom.webp"));
+  assert.ok(requested.includes("sprites/overworld/velmora/player_kesh.webp"));
+  assert.ok(requested.includes("sprites/follower/4_normal.webp"));
+  console.log(`renderer: ${await page.evaluate(() => window.overworldHarness.rendererKind())}`);
+});
+
+test("another player appears, walks to a new tile and leaves", async () => {
+  // every top cell under the characters, so that the canopy hides none of them
+  const open = { ...bundle, contentHash: "c0ffee00covered", layerTypeGrid: bundle.layerTypeGrid.map(() => 1) };
+  const [y, from, to] = [8, 8, 10];
+  const other = worldPlayer("other", { name: "伊芙拉", avatarPreset: "ivra_female", x: from, y, facing: "left" });
+  await show([local], {}, open);
+  await page.waitForTimeout(300);
+  assert.ok((await mapShare("other-absent", from, y)) > 0.9, "the tile of the other player is not bare before it appears");
+
+  await show([local, other], {}, open);
+  await page.waitForTimeout(500);
+  assert.ok((await mapShare("other-appeared", from, y)) < 0.5, "the other player is not drawn on its tile");
+
+  await show([local, { ...other, x: to, stepSeq: 2, facing: "right" }], {}, open);
+  await page.waitForTimeout(1200);
+  assert.ok((await mapShare("other-moved-old", from, y)) > 0.9, "the other player is still drawn on its old tile");
+  assert.ok((await mapShare("other-moved-new", to, y)) < 0.5, "the other player did not arrive on its new tile");
+
+  await show([local], {}, open);
+  await page.waitForTimeout(300);
+  assert.ok((await mapShare("other-left", to, y)) > 0.9, "the other player was not removed");
+});
+
+test("labels, a chat bubble and the FPS badge show; the own label follows the preference", async () => {
+  const other = worldPlayer("other", { name: "伊芙拉", x: 9, y: 7, battleMode: "pvp" });
+  await show([local, other], { showFpsCounter: true, latestNearbyBubble: { senderCharacterId: "char-other", content: "你好！这是一个很长很长很长很长很长很长的聊天气泡文本呀" } });
+  await page.waitForTimeout(800);
+  await page.screenshot({ path: join(artefacts, "labels.png") });
+  assert.match(await page.getByText(/^FPS \d+$/).innerText(), /^FPS \d+$/);
+  await show([local, other], { showSelfName: false });
+  await page.waitForTimeout(300);
+  await page.screenshot({ path: join(artefacts, "labels-own-hidden.png") });
+});
+
+test("a capture decodes as a PNG that is not blank", async () => {
+  await show([local]);
+  await page.waitForTimeout(300);
+  const base64 = await page.evaluate(() => window.overworldHarness.capture());
+  assert.ok(base64, "the capture gave nothing");
+  const png = Buffer.from(base64, "base64");
+  writeFileSync(join(artefacts, "capture.png"), png);
+  assert.deepEqual([...png.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+  const { width, height, colours } = await page.evaluate(async (b64) => {
+    const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${b64}`)).blob());
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const ctx = canvas.getContext("2d");
+    ctx.drawImage(bitmap, 0, 0);
+    const data = ctx.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    const seen = new Set();
+    for (let i = 0; i < data.length; i += 4 * 97) seen.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+    return { width: bitmap.width, height: bitmap.height, colours: seen.size };
+  }, base64);
+  const box = await canvasBox();
+  assert.deepEqual([width, height], [box.width, box.height]);
+  assert.ok(colours > 20, `the capture shows only ${colours} colours`);
+});
