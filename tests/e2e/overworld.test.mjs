@@ -205,3 +205,37 @@ test("a capture decodes as a PNG that is not blank", async () => {
   assert.deepEqual([width, height], [box.width, box.height]);
   assert.ok(colours > 20, `the capture shows only ${colours} colours`);
 });
+
+test("a capture that can only read a blank image gives nothing rather than the blank image", async () => {
+  for (const path of ["snapshot", "canvas"]) {
+    assert.equal(await page.evaluate((p) => window.overworldHarness.blankCapture(p), path), true, path);
+  }
+});
+
+test("art that is not in the cache is drawn as placeholders", async () => {
+  const npc = { localIndex: 0, graphicsSlug: "absent_sheet", x: 7, y: 7, facing: "down", isInteractableStarterHollin: true, roleKind: "hollin" };
+  const missing = { ...bundle, contentHash: "c0ffee00missing", tilesetPairSlug: "building__absent", npcs: [npc] };
+  await show([local], {}, missing);
+  await page.waitForTimeout(800);
+  const box = await canvasBox();
+  const hex = (h) => [1, 3, 5].map((i) => parseInt(h.slice(i, i + 2), 16));
+  const fill = (tx, ty) => {
+    if (tx < 0 || ty < 0 || tx >= bundle.width || ty >= bundle.height) return hex("#14331f");
+    const kind = bundle.tileKindGrid[ty * bundle.width + tx] ?? "normal";
+    const blocked = (bundle.collisionGrid[ty * bundle.width + tx] ?? 1) !== 0;
+    const byKind = { water: "#1d4ed8", tall_grass: "#228b3b", warp: "#7c2d12" };
+    if (Object.hasOwn(byKind, kind)) return hex(byKind[kind]);
+    if (kind.startsWith("jump_")) return hex("#a16207");
+    return hex(blocked ? "#334155" : "#65a34e");
+  };
+  const tiles = [];
+  for (let ty = 2; ty < 13; ty += 2) for (let tx = -3; tx < 14; tx += 2) if (!(tx === 5 && ty <= 7 && ty >= 6)) tiles.push([tx, ty]);
+  const seen = await screenColors(
+    "placeholders",
+    tiles.map(([tx, ty]) => toScreen((tx + 12) * 16 + 6.5, (ty + 9) * 16 + 1.5, box)),
+  );
+  const matching = seen.filter((c, i) => near(c, fill(...tiles[i]))).length;
+  assert.ok(matching >= tiles.length * 0.9, `only ${matching} of ${tiles.length} tiles show their placeholder colour`);
+  const [npcColour] = await screenColors("placeholders", [toScreen((7 + 12) * 16 + 8, (7 + 9) * 16 + 8, box)]);
+  assert.ok(near(npcColour, [0xf5, 0x9e, 0x0b]), `the starter NPC placeholder shows ${npcColour}`);
+});

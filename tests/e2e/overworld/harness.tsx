@@ -4,7 +4,9 @@ import { useRef, useState } from "react";
 import { createRoot } from "react-dom/client";
 import mapBundles from "../../../web/data/generated/mapBundles.json";
 import type { MapBundle } from "../../../web/protocol/map";
+import type Phaser from "phaser";
 import { composeMapLayers } from "../../../web/overworld/mapCompositing";
+import { capturePngBlob } from "../../../web/overworld/sceneCapture";
 import { OverworldCanvas, type OverworldCanvasProps, type OverworldCaptureHandle } from "../../../web/overworld/OverworldCanvas";
 import "./harness.css";
 
@@ -20,6 +22,8 @@ export interface OverworldHarness {
   ): Promise<{ fromAtlas: boolean; colors: number[][]; underCanopy: boolean[] }>;
   /** "webgl" or "canvas": the renderer the framework chose */
   rendererKind(): string;
+  /** what a capture gives when the renderer or the canvas can only give a blank image */
+  blankCapture(path: "snapshot" | "canvas"): Promise<boolean>;
   /** the capture as base64 PNG, or null when the canvas gave none */
   capture(): Promise<string | null>;
   /** median and 95th percentile of the frame time over the next `frames` frames, in ms */
@@ -55,6 +59,27 @@ function Harness() {
     rendererKind() {
       const canvas = document.querySelector("canvas");
       return canvas?.getContext("webgl2") || canvas?.getContext("webgl") ? "webgl" : "canvas";
+    },
+    async blankCapture(path) {
+      // a WebGL canvas read outside a frame: its drawing buffer is already cleared
+      const canvas = document.createElement("canvas");
+      canvas.width = 64;
+      canvas.height = 32;
+      canvas.getContext("webgl");
+      const blank = new Image();
+      blank.src = canvas.toDataURL("image/png");
+      await blank.decode();
+      const game = {
+        canvas,
+        step: () => undefined,
+        renderer: {
+          snapshot(callback: (image: HTMLImageElement) => void) {
+            if (path === "canvas") throw new Error("context lost");
+            callback(blank);
+          },
+        },
+      };
+      return (await capturePngBlob(game as unknown as Phaser.Game)) === undefined;
     },
     async capture() {
       const blob = await capture.current?.capturePngBlob();
