@@ -133,6 +133,17 @@ function isSprite(object: ActorObject): object is Phaser.GameObjects.Sprite {
   return object instanceof Phaser.GameObjects.Sprite;
 }
 
+/** Changes only what changed: a new depth re-sorts the display list, a new frame re-sizes the sprite. */
+function showFrame(sprite: Phaser.GameObjects.Sprite, frame: { frameIndex: number; flipX: boolean }): void {
+  if (Number(sprite.frame.name) !== frame.frameIndex) sprite.setFrame(frame.frameIndex);
+  if (sprite.flipX !== frame.flipX) sprite.setFlipX(frame.flipX);
+}
+
+function placeAt(object: ActorObject, x: number, y: number, depth: number): void {
+  object.setPosition(x, y);
+  if (object.depth !== depth) object.setDepth(depth);
+}
+
 interface Motion {
   visualPxX: number;
   visualPxY: number;
@@ -497,13 +508,11 @@ export class OverworldScene extends Phaser.Scene {
   private drawNode(node: PlayerNode, moving: boolean, now: number): void {
     const { sprite, visualPxX: x, visualPxY: y } = node;
     if (isSprite(sprite)) {
-      sprite.setPosition(x, y);
-      const frame = selectTrainerFrame(node.facing, moving, node.stepPhase);
-      sprite.setFrame(frame.frameIndex).setFlipX(frame.flipX);
+      placeAt(sprite, x, y, depths.actor + y);
+      showFrame(sprite, selectTrainerFrame(node.facing, moving, node.stepPhase));
     } else {
-      sprite.setPosition(x, y - 8);
+      placeAt(sprite, x, y - 8, depths.actor + y);
     }
-    sprite.setDepth(depths.actor + y);
     node.nameText.setPosition(x, y - labelOffsetPx);
     node.bubbleText.setPosition(x, y - bubbleOffsetPx);
     if (node.bubbleExpiresAtMs > 0 && now >= node.bubbleExpiresAtMs) {
@@ -515,13 +524,11 @@ export class OverworldScene extends Phaser.Scene {
   private drawFollower(follower: FollowerNode, moving: boolean, time: number): void {
     const { sprite, visualPxX: x, visualPxY: y } = follower;
     if (isSprite(sprite)) {
-      sprite.setPosition(x, y + 2);
+      placeAt(sprite, x, y + 2, depths.follower + y);
       const phase = moving ? Math.floor(time / followerFramePeriodMs) : 0;
-      const frame = selectFollowerFrame(follower.facing, follower.frameCount, phase);
-      sprite.setFrame(frame.frameIndex).setFlipX(frame.flipX);
+      showFrame(sprite, selectFollowerFrame(follower.facing, follower.frameCount, phase));
     } else {
-      sprite.setPosition(x, y - 6);
+      placeAt(sprite, x, y - 6, depths.follower + y);
     }
-    sprite.setDepth(depths.follower + y);
   }
 }

@@ -22,6 +22,8 @@ export interface OverworldHarness {
   ): Promise<{ fromAtlas: boolean; colors: number[][]; underCanopy: boolean[] }>;
   /** "webgl" or "canvas": the renderer the framework chose */
   rendererKind(): string;
+  /** median time of composing a map's layers, in ms, over `runs` runs after a first one that loads the atlases */
+  composeTime(bundle: MapBundle, runs: number): Promise<number>;
   /** what a capture gives when the renderer or the canvas can only give a blank image */
   blankCapture(path: "snapshot" | "canvas"): Promise<boolean>;
   /** the capture as base64 PNG, or null when the canvas gave none */
@@ -59,6 +61,16 @@ function Harness() {
     rendererKind() {
       const canvas = document.querySelector("canvas");
       return canvas?.getContext("webgl2") || canvas?.getContext("webgl") ? "webgl" : "canvas";
+    },
+    async composeTime(bundle, runs) {
+      await composeMapLayers(bundle);
+      const times: number[] = [];
+      for (let i = 0; i < runs; i += 1) {
+        const start = performance.now();
+        await composeMapLayers(bundle);
+        times.push(performance.now() - start);
+      }
+      return times.sort((a, b) => a - b)[Math.floor(runs / 2)] ?? 0;
     },
     async blankCapture(path) {
       // a WebGL canvas read outside a frame: its drawing buffer is already cleared
