@@ -12,15 +12,8 @@ import { brotliCompressSync } from "node:zlib";
 import { build } from "vite";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
-import { launchBrowser, serveFolder } from "../tests/e2e/browser.mjs";
-import {
-  bakeSampleCache,
-  buildHarness,
-  routeCache,
-  scratchFolder,
-  windowsUserAgent,
-  worldPlayer,
-} from "../tests/e2e/overworld/support.mjs";
+import { launchBrowser } from "../tests/e2e/browser.mjs";
+import { openOverworldHarness, scratchFolder, worldPlayer } from "../tests/e2e/overworld/support.mjs";
 import descriptors from "../web/data/generated/goldenMapDescriptors.json" with { type: "json" };
 
 const repo = resolve(import.meta.dirname, "..");
@@ -94,14 +87,8 @@ async function mainScriptSizes(outDir) {
 const scratch = scratchFolder("overworld-bench");
 const browser = await launchBrowser(["--disable-gpu-vsync", "--disable-frame-rate-limit"]);
 try {
-  await buildHarness(join(scratch.folder, "page"));
-  const cacheRoot = bakeSampleCache(scratch.folder);
-  const server = await serveFolder(join(scratch.folder, "page"));
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, userAgent: windowsUserAgent });
-  await routeCache(context, cacheRoot);
-  const page = await context.newPage();
-  await page.goto(server.url);
-  await page.waitForFunction(() => window.overworldHarness !== undefined);
+  const harness = await openOverworldHarness(browser, scratch.folder);
+  const page = harness.page;
   const bundleOf = (mapId) => page.evaluate((id) => window.overworldHarness.bundle(id), mapId);
   const byArea = [...descriptors].sort((a, b) => a.width * a.height - b.width * b.height);
   const smallest = await bundleOf(byArea[0].mapId);
@@ -130,7 +117,7 @@ try {
   }
   const compose = await page.evaluate((b) => window.overworldHarness.composeTime(b, 21), largest);
   console.log(`composeMapLayers ${largest.mapId} (${largest.width} × ${largest.height}): median ${compose.toFixed(2)} ms`);
-  await server.close();
+  await harness.close();
 
   const sizes = await mainScriptSizes(join(scratch.folder, "dist"));
   console.log(

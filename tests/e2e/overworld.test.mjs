@@ -3,18 +3,10 @@ import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { launchBrowser, serveFolder } from "./browser.mjs";
-import {
-  bakeSampleCache,
-  buildHarness,
-  routeCache,
-  scratchFolder,
-  windowsUserAgent,
-  worldPlayer,
-} from "./overworld/support.mjs";
+import { launchBrowser } from "./browser.mjs";
+import { openOverworldHarness, scratchFolder, worldPlayer } from "./overworld/support.mjs";
 
 const artefacts = process.env.VARNOK_E2E_ARTEFACTS ?? "/tmp/varnok-e2e-overworld";
-const viewport = { width: 1280, height: 720 };
 const zoom = 2.5;
 const mapId = "MAP_CORVIN_TOWN";
 const local = worldPlayer("local", {
@@ -29,33 +21,24 @@ const local = worldPlayer("local", {
 });
 
 let scratch;
-let server;
+let harness;
 let browser;
 let page;
-let requested;
 let bundle;
 
 before(async () => {
   mkdirSync(artefacts, { recursive: true });
   scratch = scratchFolder("overworld");
-  await buildHarness(join(scratch.folder, "page"));
-  const cacheRoot = bakeSampleCache(scratch.folder);
-  server = await serveFolder(join(scratch.folder, "page"));
   browser = await launchBrowser();
-  const context = await browser.newContext({ viewport, userAgent: windowsUserAgent });
-  requested = await routeCache(context, cacheRoot);
-  page = await context.newPage();
-  const errors = [];
-  page.on("pageerror", (e) => errors.push(e.message));
-  await page.goto(server.url);
-  await page.waitForFunction(() => window.overworldHarness !== undefined);
+  harness = await openOverworldHarness(browser, scratch.folder);
+  page = harness.page;
   bundle = await page.evaluate((id) => window.overworldHarness.bundle(id), mapId);
-  assert.deepEqual(errors, []);
+  assert.deepEqual(harness.errors, []);
 });
 
 after(async () => {
   await browser?.close();
-  await server?.close();
+  await harness?.close();
   scratch?.remove();
 });
 
@@ -134,7 +117,7 @@ test("the scene draws the baked atlases, not placeholders", async () => {
   await page.waitForFunction(() => document.querySelector("canvas") !== null);
   await page.waitForTimeout(1500);
   const box = await canvasBox();
-  assert.equal(box.width, viewport.width);
+  assert.equal(box.width, 1280);
   const texels = [];
   for (let ty = 2; ty < 13; ty += 3) for (let tx = -2; tx < 13; tx += 3) texels.push(...tileTexels(tx, ty).slice(0, 4));
   const composed = await composedColors(texels);
@@ -143,9 +126,9 @@ test("the scene draws the baked atlases, not placeholders", async () => {
   const seen = await screenColors("atlas", texels.map(([x, y]) => toScreen(x + 0.5, y + 0.5, box)));
   const matching = seen.filter((c, i) => near(c, composed.colors[i])).length;
   assert.ok(matching >= texels.length * 0.9, `only ${matching} of ${texels.length} sampled pixels show the atlas`);
-  assert.ok(requested.includes("maps/velmora/general__corvin_town_bottom.webp"));
-  assert.ok(requested.includes("sprites/overworld/velmora/player_kesh.webp"));
-  assert.ok(requested.includes("sprites/follower/4_normal.webp"));
+  assert.ok(harness.requested.includes("maps/velmora/general__corvin_town_bottom.webp"));
+  assert.ok(harness.requested.includes("sprites/overworld/velmora/player_kesh.webp"));
+  assert.ok(harness.requested.includes("sprites/follower/4_normal.webp"));
   console.log(`renderer: ${await page.evaluate(() => window.overworldHarness.rendererKind())}`);
 });
 

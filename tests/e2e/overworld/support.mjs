@@ -6,13 +6,14 @@ import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { extname, join, normalize, resolve } from "node:path";
 import { build } from "vite";
+import { serveFolder } from "../browser.mjs";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
 
 const repo = resolve(import.meta.dirname, "../../..");
 const assetOrigin = "http://local-asset.localhost/";
 /** The page builds http local-asset URLs for this user agent, which the browser context can route. */
-export const windowsUserAgent =
+const windowsUserAgent =
   "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Safari/537.36";
 
 export function scratchFolder(name) {
@@ -21,7 +22,7 @@ export function scratchFolder(name) {
 }
 
 /** Builds the overworld test page into `outDir`. */
-export async function buildHarness(outDir) {
+async function buildHarness(outDir) {
   await build({
     configFile: false,
     root: import.meta.dirname,
@@ -33,7 +34,7 @@ export async function buildHarness(outDir) {
 }
 
 /** Writes the sample ROM set and bakes it with the native tools; returns the cache root. */
-export function bakeSampleCache(workDir) {
+function bakeSampleCache(workDir) {
   const buildDir = resolve(repo, process.env.VARNOK_BUILD_DIR ?? "build");
   const samples = join(workDir, "samples");
   execFileSync(join(buildDir, "make_sample_roms"), [samples], { stdio: "ignore" });
@@ -42,10 +43,14 @@ export function bakeSampleCache(workDir) {
   }).trim();
 }
 
-const assetTypes = { ".webp": "image/webp", ".json": "application/json", ".wav": "audio/wav" };
+const assetTypes = new Map([
+  [".webp", "image/webp"],
+  [".json", "application/json"],
+  [".wav", "audio/wav"],
+]);
 
 /** Answers the page's local-asset requests from the cache root, as the native handler does. */
-export async function routeCache(context, cacheRoot) {
+async function routeCache(context, cacheRoot) {
   const requested = [];
   await context.route(`${assetOrigin}**`, async (route) => {
     const path = normalize(decodeURIComponent(new URL(route.request().url()).pathname)).replace(/^\/+/, "");
@@ -61,7 +66,7 @@ export async function routeCache(context, cacheRoot) {
     if (!body) return route.fulfill({ status: 404, headers, body: "" });
     await route.fulfill({
       status: 200,
-      headers: { ...headers, "content-type": assetTypes[extname(file)] ?? "application/octet-stream" },
+      headers: { ...headers, "content-type": assetTypes.get(extname(file)) ?? "application/octet-stream" },
       body,
     });
   });
@@ -92,4 +97,22 @@ export function worldPlayer(sessionId, overrides = {}) {
     battleRoomId: "",
     ...overrides,
   };
+}
+
+/**
+ * Builds the test page, bakes the sample set and opens the page at 1280 × 720 with the cache
+ * routed; `requested` lists the cache paths the page asked for.
+ */
+export async function openOverworldHarness(browser, workDir) {
+  await buildHarness(join(workDir, "page"));
+  const cacheRoot = bakeSampleCache(workDir);
+  const server = await serveFolder(join(workDir, "page"));
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, userAgent: windowsUserAgent });
+  const requested = await routeCache(context, cacheRoot);
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  await page.goto(server.url);
+  await page.waitForFunction(() => window.overworldHarness !== undefined);
+  return { page, requested, errors, close: () => server.close() };
 }
