@@ -157,11 +157,14 @@ test("another player appears, walks to a new tile and leaves", async () => {
 
 test("labels, a chat bubble and the FPS badge show; the own label follows the preference", async () => {
   const other = worldPlayer("other", { name: "伊芙拉", x: 9, y: 7, battleMode: "pvp" });
-  await show([local, other], { showFpsCounter: true, latestNearbyBubble: { senderCharacterId: "char-other", content: "你好！这是一个很长很长很长很长很长很长的聊天气泡文本呀" } });
+  await show([local, other]);
+  await page.waitForTimeout(300);
+  const bubble = { senderCharacterId: "char-other", content: "你好！这是一个很长很长很长很长很长很长的聊天气泡文本呀" };
+  await show([local, other], { showFpsCounter: true, latestNearbyBubble: bubble });
   await page.waitForTimeout(800);
   await page.screenshot({ path: join(artefacts, "labels.png") });
   assert.match(await page.getByText(/^FPS \d+$/).innerText(), /^FPS \d+$/);
-  await show([local, other], { showSelfName: false });
+  await show([local, other], { showSelfName: false, latestNearbyBubble: bubble });
   await page.waitForTimeout(300);
   await page.screenshot({ path: join(artefacts, "labels-own-hidden.png") });
 });
@@ -221,4 +224,19 @@ test("art that is not in the cache is drawn as placeholders", async () => {
   assert.ok(matching >= tiles.length * 0.9, `only ${matching} of ${tiles.length} tiles show their placeholder colour`);
   const [npcColour] = await screenColors("placeholders", [toScreen((7 + 12) * 16 + 8, (7 + 9) * 16 + 8, box)]);
   assert.ok(near(npcColour, [0xf5, 0x9e, 0x0b]), `the starter NPC placeholder shows ${npcColour}`);
+});
+
+test("the game is made once for the life of the canvas and goes with it", async () => {
+  await show([local]);
+  await page.waitForTimeout(300);
+  const first = await page.$("canvas");
+  for (const showSelfName of [false, true]) await show([local], { showSelfName, showFpsCounter: showSelfName });
+  await page.waitForTimeout(300);
+  assert.equal(await page.evaluate((c) => document.querySelectorAll("canvas").length === 1 && c.isConnected, first), true);
+  await page.evaluate(() => window.overworldHarness.render(null));
+  await page.waitForTimeout(300);
+  assert.equal(await page.locator("canvas").count(), 0);
+  assert.equal(await page.evaluate(() => window.overworldHarness.capture()), null);
+  await show([local]);
+  await page.waitForFunction(() => document.querySelectorAll("canvas").length === 1);
 });

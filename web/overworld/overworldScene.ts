@@ -4,6 +4,7 @@ import type { AvatarPreset, Direction } from "../protocol/enums";
 import type { MapBundle } from "../protocol/map";
 import { isFollowerSpecies } from "../protocol/world";
 import { currentCacheGeneration, loadCachedImage } from "./cachedImages";
+import { bubbleText, playerLabel } from "./playerLabels";
 import { composeMapLayers, tileCenterX, tileFootY, tileSize } from "./mapCompositing";
 import {
   captureItemSlug,
@@ -27,7 +28,6 @@ const speedFactor = 1.15;
 const snapDistancePx = 64;
 const labelOffsetPx = 34;
 const bubbleOffsetPx = 46;
-const bubbleMaxCodePoints = 26;
 const bubbleLifeMs = 4500;
 const followerFramePeriodMs = 150;
 const fpsReportPeriodMs = 500;
@@ -117,17 +117,6 @@ const placeholderColors = {
   shinyFollower: 0xfbbf24,
   follower: 0x34d399,
 } as const;
-
-function labelOf(player: OverworldPlayer, local: boolean): { text: string; color: string } {
-  if (player.battleMode !== "none") return { text: `[对战] ${player.name}`, color: "#fda4af" };
-  return { text: player.name, color: local ? "#fde047" : "#e2e8f0" };
-}
-
-/** A bubble keeps its first 26 code points; emoji count as one each. */
-export function bubbleText(text: string): string {
-  const points = Array.from(text);
-  return points.length > bubbleMaxCodePoints ? `${points.slice(0, bubbleMaxCodePoints).join("")}…` : text;
-}
 
 function isSprite(object: ActorObject): object is Phaser.GameObjects.Sprite {
   return object instanceof Phaser.GameObjects.Sprite;
@@ -358,7 +347,7 @@ export class OverworldScene extends Phaser.Scene {
   private async syncPlayer(player: OverworldPlayer, local: boolean): Promise<PlayerNode | undefined> {
     const creating = this.nodeCreations.get(player.sessionId);
     if (creating) await creating;
-    const label = labelOf(player, local);
+    const label = playerLabel(player, local);
     const node = this.playerNodes.get(player.sessionId);
     if (!node) {
       const creation = this.createPlayerNode(player, local, label);

@@ -1,6 +1,6 @@
 // Test page of the overworld scene: the browser suite and the frame-time benchmark drive the
 // canvas through window.overworldHarness, with props as the root component would pass them.
-import { useRef, useState } from "react";
+import { StrictMode, useRef, useState } from "react";
 import { createRoot } from "react-dom/client";
 import mapBundles from "../../../web/data/generated/mapBundles.json";
 import type { MapBundle } from "../../../web/protocol/map";
@@ -10,7 +10,8 @@ import { capturePngBlob } from "../../../web/overworld/sceneCapture";
 import { OverworldCanvas, type OverworldCanvasProps, type OverworldCaptureHandle } from "../../../web/overworld/OverworldCanvas";
 import "./harness.css";
 
-type HarnessProps = Omit<OverworldCanvasProps, "captureHandleRef">;
+/** null takes the canvas off the page */
+type HarnessProps = Omit<OverworldCanvasProps, "captureHandleRef"> | null;
 
 export interface OverworldHarness {
   render(props: HarnessProps): void;
@@ -118,10 +119,17 @@ function Harness() {
   };
   return (
     <main className="p-0">
-      <OverworldCanvas {...props} captureHandleRef={capture} />
+      {props && <OverworldCanvas {...props} captureHandleRef={capture} />}
     </main>
   );
 }
 
 const mount = document.getElementById("root");
-if (mount) createRoot(mount).render(<Harness />);
+// strict mode, as on the real page: the canvas must survive being mounted twice
+if (mount) {
+  createRoot(mount).render(
+    <StrictMode>
+      <Harness />
+    </StrictMode>,
+  );
+}
