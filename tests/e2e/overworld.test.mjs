@@ -198,30 +198,39 @@ test("a capture that can only read a blank image gives nothing rather than the b
   }
 });
 
+/** Screen colours of a few tiles of the shown map against the given expected colour of each. */
+async function tileShare(name, expected) {
+  const box = await canvasBox();
+  const tiles = [];
+  for (let ty = 2; ty < 13; ty += 2) for (let tx = -3; tx < 14; tx += 2) if (!(tx === 5 && ty <= 7 && ty >= 6)) tiles.push([tx, ty]);
+  const seen = await screenColors(
+    name,
+    tiles.map(([tx, ty]) => toScreen((tx + 12) * 16 + 6.5, (ty + 9) * 16 + 1.5, box)),
+  );
+  return seen.filter((c, i) => near(c, expected(...tiles[i]))).length / tiles.length;
+}
+
+const hex = (h) => [1, 3, 5].map((i) => parseInt(h.slice(i, i + 2), 16));
+
+/** The placeholder fill of a tile of the sample town (its grids, whatever tileset is named). */
+function placeholderFill(tx, ty) {
+  if (tx < 0 || ty < 0 || tx >= bundle.width || ty >= bundle.height) return hex("#14331f");
+  const kind = bundle.tileKindGrid[ty * bundle.width + tx] ?? "normal";
+  const blocked = (bundle.collisionGrid[ty * bundle.width + tx] ?? 1) !== 0;
+  const byKind = new Map([["water", "#1d4ed8"], ["tall_grass", "#228b3b"], ["warp", "#7c2d12"]]);
+  if (byKind.has(kind)) return hex(byKind.get(kind));
+  if (kind.startsWith("jump_")) return hex("#a16207");
+  return hex(blocked ? "#334155" : "#65a34e");
+}
+
 test("art that is not in the cache is drawn as placeholders", async () => {
   const npc = { localIndex: 0, graphicsSlug: "absent_sheet", x: 7, y: 7, facing: "down", isInteractableStarterHollin: true, roleKind: "hollin" };
   const missing = { ...bundle, contentHash: "c0ffee00missing", tilesetPairSlug: "building__absent", npcs: [npc] };
   await show([local], {}, missing);
   await page.waitForTimeout(800);
+  const share = await tileShare("placeholders", placeholderFill);
+  assert.ok(share >= 0.9, `only ${share} of the tiles show their placeholder colour`);
   const box = await canvasBox();
-  const hex = (h) => [1, 3, 5].map((i) => parseInt(h.slice(i, i + 2), 16));
-  const fill = (tx, ty) => {
-    if (tx < 0 || ty < 0 || tx >= bundle.width || ty >= bundle.height) return hex("#14331f");
-    const kind = bundle.tileKindGrid[ty * bundle.width + tx] ?? "normal";
-    const blocked = (bundle.collisionGrid[ty * bundle.width + tx] ?? 1) !== 0;
-    const byKind = { water: "#1d4ed8", tall_grass: "#228b3b", warp: "#7c2d12" };
-    if (Object.hasOwn(byKind, kind)) return hex(byKind[kind]);
-    if (kind.startsWith("jump_")) return hex("#a16207");
-    return hex(blocked ? "#334155" : "#65a34e");
-  };
-  const tiles = [];
-  for (let ty = 2; ty < 13; ty += 2) for (let tx = -3; tx < 14; tx += 2) if (!(tx === 5 && ty <= 7 && ty >= 6)) tiles.push([tx, ty]);
-  const seen = await screenColors(
-    "placeholders",
-    tiles.map(([tx, ty]) => toScreen((tx + 12) * 16 + 6.5, (ty + 9) * 16 + 1.5, box)),
-  );
-  const matching = seen.filter((c, i) => near(c, fill(...tiles[i]))).length;
-  assert.ok(matching >= tiles.length * 0.9, `only ${matching} of ${tiles.length} tiles show their placeholder colour`);
   const [npcColour] = await screenColors("placeholders", [toScreen((7 + 12) * 16 + 8, (7 + 9) * 16 + 8, box)]);
   assert.ok(near(npcColour, [0xf5, 0x9e, 0x0b]), `the starter NPC placeholder shows ${npcColour}`);
 });
@@ -239,4 +248,29 @@ test("the game is made once for the life of the canvas and goes with it", async 
   assert.equal(await page.evaluate(() => window.overworldHarness.capture()), null);
   await show([local]);
   await page.waitForFunction(() => document.querySelectorAll("canvas").length === 1);
+});
+
+test("a map drawn with placeholders before a bake shows the atlas after the cache changed", async () => {
+  const later = { ...bundle, contentHash: "c0ffee00bakedlater", tilesetPairSlug: "building__baked_later" };
+  await show([local], {}, later);
+  await page.waitForTimeout(800);
+  assert.ok((await tileShare("before-bake", placeholderFill)) >= 0.9, "the map without atlases is not drawn as placeholders");
+
+  // the bake writes the atlases; the map is visited again after the root component heard of it
+  for (const layer of ["bottom", "top"]) {
+    harness.aliases.set(`maps/velmora/building__baked_later_${layer}.webp`, `maps/velmora/general__corvin_town_${layer}.webp`);
+  }
+  await page.evaluate(() => window.overworldHarness.cacheChanged());
+  await show([local]);
+  await page.waitForTimeout(300);
+  await show([local], {}, later);
+  await page.waitForTimeout(800);
+  const texels = [];
+  for (let ty = 2; ty < 13; ty += 3) for (let tx = -2; tx < 13; tx += 3) texels.push(...tileTexels(tx, ty).slice(0, 4));
+  const composed = await composedColors(texels);
+  const box = await canvasBox();
+  const seen = await screenColors("after-bake", texels.map(([x, y]) => toScreen(x + 0.5, y + 0.5, box)));
+  const matching = seen.filter((c, i) => near(c, composed.colors[i])).length;
+  assert.equal(composed.fromAtlas, true);
+  assert.ok(matching >= texels.length * 0.9, `only ${matching} of ${texels.length} sampled pixels show the atlas after the bake`);
 });

@@ -5,6 +5,7 @@ import { createRoot } from "react-dom/client";
 import mapBundles from "../../../web/data/generated/mapBundles.json";
 import type { MapBundle } from "../../../web/protocol/map";
 import type Phaser from "phaser";
+import { forgetFailedImageLoads } from "../../../web/overworld/cachedImages";
 import { composeMapLayers } from "../../../web/overworld/mapCompositing";
 import { capturePngBlob } from "../../../web/overworld/sceneCapture";
 import { OverworldCanvas, type OverworldCanvasProps, type OverworldCaptureHandle } from "../../../web/overworld/OverworldCanvas";
@@ -16,6 +17,8 @@ type HarnessProps = Omit<OverworldCanvasProps, "captureHandleRef"> | null;
 export interface OverworldHarness {
   render(props: HarnessProps): void;
   bundle(mapId: string): MapBundle;
+  /** tells the page the cache changed, as the root component does after a bake */
+  cacheChanged(): void;
   /** what the composed map shows at world pixels (canopy over ground), and whether the atlas was used */
   composedColors(
     bundle: MapBundle,
@@ -51,6 +54,7 @@ function Harness() {
       if (!bundle) throw new Error(`no embedded bundle ${mapId}`);
       return bundle;
     },
+    cacheChanged: forgetFailedImageLoads,
     async composedColors(bundle, points) {
       const layers = await composeMapLayers(bundle);
       const read = (canvas: HTMLCanvasElement, [x, y]: [number, number]) =>

@@ -49,13 +49,16 @@ const assetTypes = new Map([
   [".wav", "audio/wav"],
 ]);
 
-/** Answers the page's local-asset requests from the cache root, as the native handler does. */
-async function routeCache(context, cacheRoot) {
+/**
+ * Answers the page's local-asset requests from the cache root, as the native handler does.
+ * `aliases` (cache path to cache path) lets a test make a file appear, as a bake would.
+ */
+async function routeCache(context, cacheRoot, aliases) {
   const requested = [];
   await context.route(`${assetOrigin}**`, async (route) => {
     const path = normalize(decodeURIComponent(new URL(route.request().url()).pathname)).replace(/^\/+/, "");
     requested.push(path);
-    const file = join(cacheRoot, path);
+    const file = join(cacheRoot, aliases.get(path) ?? path);
     let body;
     try {
       body = file.startsWith(cacheRoot + "/") ? readFileSync(file) : undefined;
@@ -101,18 +104,19 @@ export function worldPlayer(sessionId, overrides = {}) {
 
 /**
  * Builds the test page, bakes the sample set and opens the page at 1280 × 720 with the cache
- * routed; `requested` lists the cache paths the page asked for.
+ * routed; `requested` lists the cache paths the page asked for, `aliases` is that of routeCache.
  */
 export async function openOverworldHarness(browser, workDir) {
   await buildHarness(join(workDir, "page"));
   const cacheRoot = bakeSampleCache(workDir);
   const server = await serveFolder(join(workDir, "page"));
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, userAgent: windowsUserAgent });
-  const requested = await routeCache(context, cacheRoot);
+  const aliases = new Map();
+  const requested = await routeCache(context, cacheRoot, aliases);
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (e) => errors.push(e.message));
   await page.goto(server.url);
   await page.waitForFunction(() => window.overworldHarness !== undefined);
-  return { page, requested, errors, close: () => server.close() };
+  return { page, requested, aliases, errors, close: () => server.close() };
 }
