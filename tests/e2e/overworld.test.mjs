@@ -108,6 +108,16 @@ async function mapShare(name, tx, ty) {
   return seen.filter((c, i) => near(c, colors[i])).length / texels.length;
 }
 
+/** Share of texels over the view where the screen shows what the composed map has there. */
+async function atlasShare(name) {
+  const texels = [];
+  for (let ty = 2; ty < 13; ty += 3) for (let tx = -2; tx < 13; tx += 3) texels.push(...tileTexels(tx, ty).slice(0, 4));
+  const composed = await composedColors(texels);
+  const box = await canvasBox();
+  const seen = await screenColors(name, texels.map(([x, y]) => toScreen(x + 0.5, y + 0.5, box)));
+  return { composed, share: seen.filter((c, i) => near(c, composed.colors[i])).length / texels.length };
+}
+
 const placeholderColors = ["#65a34e", "#334155", "#14331f", "#1e4d2e", "#228b3b", "#1d4ed8", "#a16207", "#7c2d12"].map(
   (hex) => [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16)),
 );
@@ -118,14 +128,10 @@ test("the scene draws the baked atlases, not placeholders", async () => {
   await page.waitForTimeout(1500);
   const box = await canvasBox();
   assert.equal(box.width, 1280);
-  const texels = [];
-  for (let ty = 2; ty < 13; ty += 3) for (let tx = -2; tx < 13; tx += 3) texels.push(...tileTexels(tx, ty).slice(0, 4));
-  const composed = await composedColors(texels);
+  const { composed, share } = await atlasShare("atlas");
   assert.equal(composed.fromAtlas, true, "the bottom atlas did not load");
   assert.ok(composed.colors.every((c) => !placeholderColors.some((p) => near(c, p))), "composed colours look like placeholders");
-  const seen = await screenColors("atlas", texels.map(([x, y]) => toScreen(x + 0.5, y + 0.5, box)));
-  const matching = seen.filter((c, i) => near(c, composed.colors[i])).length;
-  assert.ok(matching >= texels.length * 0.9, `only ${matching} of ${texels.length} sampled pixels show the atlas`);
+  assert.ok(share >= 0.9, `only ${share} of the sampled pixels show the atlas`);
   assert.ok(harness.requested.includes("maps/velmora/general__corvin_town_bottom.webp"));
   assert.ok(harness.requested.includes("sprites/overworld/velmora/player_kesh.webp"));
   assert.ok(harness.requested.includes("sprites/follower/4_normal.webp"));
@@ -265,12 +271,7 @@ test("a map drawn with placeholders before a bake shows the atlas after the cach
   await page.waitForTimeout(300);
   await show([local], {}, later);
   await page.waitForTimeout(800);
-  const texels = [];
-  for (let ty = 2; ty < 13; ty += 3) for (let tx = -2; tx < 13; tx += 3) texels.push(...tileTexels(tx, ty).slice(0, 4));
-  const composed = await composedColors(texels);
-  const box = await canvasBox();
-  const seen = await screenColors("after-bake", texels.map(([x, y]) => toScreen(x + 0.5, y + 0.5, box)));
-  const matching = seen.filter((c, i) => near(c, composed.colors[i])).length;
+  const { composed, share } = await atlasShare("after-bake");
   assert.equal(composed.fromAtlas, true);
-  assert.ok(matching >= texels.length * 0.9, `only ${matching} of ${texels.length} sampled pixels show the atlas after the bake`);
+  assert.ok(share >= 0.9, `only ${share} of the sampled pixels show the atlas after the bake`);
 });
