@@ -161,6 +161,23 @@ test("another player appears, walks to a new tile and leaves", async () => {
   assert.ok((await mapShare("other-left", to, y)) > 0.9, "the other player was not removed");
 });
 
+test("the canopy layer is drawn over the characters", async () => {
+  await show([local]);
+  const [tx, ty] = [9, 9];
+  const texels = tileTexels(tx, ty);
+  const { colors, underCanopy } = await composedColors(texels);
+  assert.ok(underCanopy.filter(Boolean).length >= 8, "the sample town's canopy hardly covers the tile");
+  await show([local, worldPlayer("other", { name: "伊芙拉", x: tx, y: ty })]);
+  await page.waitForTimeout(500);
+  const box = await canvasBox();
+  const seen = await screenColors("under-canopy", texels.map(([x, y]) => toScreen(x + 0.5, y + 0.5, box)));
+  const covered = texels.map((_, i) => i).filter((i) => underCanopy[i]);
+  const shown = covered.filter((i) => near(seen[i], colors[i])).length;
+  assert.equal(shown, covered.length, "a character shows through the canopy");
+  assert.ok(texels.some((_, i) => !underCanopy[i] && !near(seen[i], colors[i])), "the character is not drawn at all");
+  await show([local]);
+});
+
 test("labels, a chat bubble and the FPS badge show; the own label follows the preference", async () => {
   const other = worldPlayer("other", { name: "伊芙拉", x: 9, y: 7, battleMode: "pvp" });
   await show([local, other]);
