@@ -1,8 +1,8 @@
 // Overworld benchmark in headless chromium over a real bake of the sample set:
 //   node tools/overworld-bench.mjs
 // - frame time of the scene at 1280 × 720 with 0, 50 and 200 other players walking (median and
-//   95th percentile, and their ratio to the empty map), and the empty scene on the smallest and
-//   the largest map (per-frame work must not grow with the map's tiles);
+//   95th percentile, their ratio to the empty map, and the page's script time per frame), and the
+//   empty scene on the smallest and the largest map (per-frame work must not grow with the tiles);
 // - composeMapLayers on the largest map of the embedded descriptors;
 // - the production main script with the overworld (and so the framework) in it, raw and Brotli.
 // Needs the native build (VARNOK_BUILD_DIR, default build/) for the sample tools.
@@ -17,7 +17,7 @@ import { openOverworldHarness, scratchFolder, worldPlayer } from "../tests/e2e/o
 import descriptors from "../web/data/generated/goldenMapDescriptors.json" with { type: "json" };
 
 const repo = resolve(import.meta.dirname, "..");
-const frames = 600;
+const frames = 300;
 const originalMainScriptBytes = 2_820_140;
 
 function crowd(count, bundle, phase) {
@@ -43,7 +43,13 @@ function crowd(count, bundle, phase) {
   return players;
 }
 
-async function frameTimes(page, bundle, others) {
+/** Seconds of script the page has run so far. */
+async function scriptSeconds(cdp) {
+  const { metrics } = await cdp.send("Performance.getMetrics");
+  return metrics.find((m) => m.name === "ScriptDuration")?.value ?? 0;
+}
+
+async function frameTimes(page, cdp, bundle, others) {
   const local = worldPlayer("local", { name: "本机", x: Math.floor(bundle.width / 2), y: Math.floor(bundle.height / 2) });
   const show = (phase) =>
     page.evaluate(
@@ -56,9 +62,11 @@ async function frameTimes(page, bundle, others) {
   // the others take one step every 240 ms while the frames are counted
   let phase = 0;
   const walker = setInterval(() => void show((phase += 1)), 240);
+  const before = await scriptSeconds(cdp);
   const result = await page.evaluate((n) => window.overworldHarness.frameTimes(n), frames);
+  const after = await scriptSeconds(cdp);
   clearInterval(walker);
-  return result;
+  return { ...result, scriptPerFrame: ((after - before) * 1000) / frames };
 }
 
 async function mainScriptSizes(outDir) {
@@ -89,6 +97,8 @@ const browser = await launchBrowser(["--disable-gpu-vsync", "--disable-frame-rat
 try {
   const harness = await openOverworldHarness(browser, scratch.folder);
   const page = harness.page;
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Performance.enable");
   const bundleOf = (mapId) => page.evaluate((id) => window.overworldHarness.bundle(id), mapId);
   const byArea = [...descriptors].sort((a, b) => a.width * a.height - b.width * b.height);
   const smallest = await bundleOf(byArea[0].mapId);
@@ -101,18 +111,20 @@ try {
     return window.overworldHarness.rendererKind();
   });
   console.log(`renderer: ${renderer}; ${frames} frames per figure, uncapped frame rate`);
-  const base = await frameTimes(page, town, 0);
+  const base = await frameTimes(page, cdp, town, 0);
   for (const count of [0, 50, 200]) {
-    const t = count === 0 ? base : await frameTimes(page, town, count);
+    const t = count === 0 ? base : await frameTimes(page, cdp, town, count);
     console.log(
       `MAP_CORVIN_TOWN, ${String(count).padStart(3)} others: median ${t.median.toFixed(2)} ms, p95 ${t.p95.toFixed(2)} ms` +
-        ` (× ${(t.median / base.median).toFixed(2)} median, × ${(t.p95 / base.p95).toFixed(2)} p95)`,
+        ` (× ${(t.median / base.median).toFixed(2)} median, × ${(t.p95 / base.p95).toFixed(2)} p95);` +
+        ` script ${t.scriptPerFrame.toFixed(2)} ms per frame`,
     );
   }
   for (const bundle of [smallest, largest]) {
-    const t = await frameTimes(page, bundle, 0);
+    const t = await frameTimes(page, cdp, bundle, 0);
     console.log(
-      `${bundle.mapId} (${bundle.width} × ${bundle.height}), empty: median ${t.median.toFixed(2)} ms, p95 ${t.p95.toFixed(2)} ms`,
+      `${bundle.mapId} (${bundle.width} × ${bundle.height}), empty: median ${t.median.toFixed(2)} ms, p95 ${t.p95.toFixed(2)} ms;` +
+        ` script ${t.scriptPerFrame.toFixed(2)} ms per frame`,
     );
   }
   const compose = await page.evaluate((b) => window.overworldHarness.composeTime(b, 21), largest);
