@@ -20,11 +20,16 @@ function findChromium() {
 }
 
 /** Serves dist/ on 127.0.0.1; unknown paths answer the page, like the native shell does. */
-export async function serveDist() {
+export function serveDist() {
+  return serveFolder(distDir);
+}
+
+/** Serves a built page's folder on 127.0.0.1; unknown paths answer its index.html. */
+export async function serveFolder(root) {
   const server = createServer(async (req, res) => {
     const path = normalize(decodeURIComponent(new URL(req.url ?? "/", "http://x").pathname));
-    const asked = join(distDir, path);
-    const file = asked.startsWith(distDir + "/") && extname(asked) ? asked : join(distDir, "index.html");
+    const asked = join(root, path);
+    const file = asked.startsWith(root + "/") && extname(asked) ? asked : join(root, "index.html");
     try {
       const body = await readFile(file);
       res.writeHead(200, { "content-type": MIME[extname(file)] ?? "application/octet-stream" });
@@ -38,12 +43,13 @@ export async function serveDist() {
   return { url: `http://127.0.0.1:${port}/`, close: () => new Promise((ok) => server.close(ok)) };
 }
 
-export async function launchBrowser() {
+/** Debian's chromium, headless; `extraArgs` add switches (a benchmark lifts the frame-rate cap). */
+export async function launchBrowser(extraArgs = []) {
   return chromium.launch({
     executablePath: findChromium(),
     headless: true,
     args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-      "--disable-component-update", "--disable-sync"],
+      "--disable-component-update", "--disable-sync", ...extraArgs],
   });
 }
 

@@ -113,3 +113,13 @@ describe("cells", () => {
     expect(borderCellAt(bundle, x, y).metatileId).toBe(metatileId);
   });
 });
+
+describe("border block sides of 0", () => {
+  it("count as 1", () => {
+    const flat = { ...bundle, borderWidth: 0, borderHeight: 0, borderMetatileIds: [7], borderLayerTypes: [1] } as MapBundle;
+    expect([borderCellAt(flat, -3, 5), borderCellAt(flat, 40, -9)]).toEqual([
+      { metatileId: 7, layerType: 1 },
+      { metatileId: 7, layerType: 1 },
+    ]);
+  });
+});

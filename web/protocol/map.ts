@@ -101,10 +101,13 @@ export function mapCellAt(bundle: MapBundle, x: number, y: number): MapCell | un
 
 const positiveModulo = (value: number, size: number): number => ((value % size) + size) % size;
 
-/** The border-block cell drawn at (x, y) outside the map: the block repeats in both directions. */
+/**
+ * The border-block cell drawn at (x, y) outside the map: the block repeats in both directions.
+ * A block side of 0 counts as 1.
+ */
 export function borderCellAt(bundle: MapBundle, x: number, y: number): { metatileId: number; layerType: LayerType } {
-  const index =
-    positiveModulo(y, bundle.borderHeight) * bundle.borderWidth + positiveModulo(x, bundle.borderWidth);
+  const width = Math.max(1, bundle.borderWidth);
+  const index = positiveModulo(y, Math.max(1, bundle.borderHeight)) * width + positiveModulo(x, width);
   return {
     metatileId: bundle.borderMetatileIds[index] ?? 0,
     layerType: bundle.borderLayerTypes[index] ?? 0,

@@ -1,0 +1,68 @@
+/** A PNG of what the overworld shows, for screenshot downloads. */
+import type Phaser from "phaser";
+
+const snapshotWaitMs = 600;
+
+function imageBlob(image: HTMLImageElement): Promise<Blob | undefined> {
+  return fetch(image.src)
+    .then((answer) => answer.blob())
+    .catch(() => undefined);
+}
+
+/**
+ * The canvas as PNG, read right after a frame is drawn: a WebGL drawing buffer is cleared once a
+ * frame is shown, so a canvas read at any other moment comes back empty.
+ */
+function canvasBlob(game: Phaser.Game): Promise<Blob | undefined> {
+  const canvas = game.canvas;
+  if (!canvas) return Promise.resolve(undefined);
+  return new Promise((resolve) => {
+    game.step(performance.now(), 0);
+    canvas.toBlob((blob) => resolve(blob ?? undefined), "image/png");
+  });
+}
+
+function rendererSnapshot(game: Phaser.Game): Promise<Blob | undefined> {
+  return new Promise((resolve) => {
+    let settled = false;
+    const settle = (result: Promise<Blob | undefined>) => {
+      if (settled) return;
+      settled = true;
+      void result.then(resolve);
+    };
+    const timer = setTimeout(() => settle(canvasBlob(game)), snapshotWaitMs);
+    try {
+      game.renderer.snapshot((snapshot) => {
+        clearTimeout(timer);
+        settle(snapshot instanceof HTMLImageElement ? imageBlob(snapshot) : Promise.resolve(undefined));
+      }, "image/png");
+    } catch {
+      clearTimeout(timer);
+      settle(canvasBlob(game));
+    }
+  });
+}
+
+/** True when no pixel of the image is visible: what an unreadable WebGL canvas gives. */
+export async function isBlankImage(blob: Blob): Promise<boolean> {
+  const bitmap = await createImageBitmap(blob);
+  const canvas = document.createElement("canvas");
+  canvas.width = bitmap.width;
+  canvas.height = bitmap.height;
+  const ctx = canvas.getContext("2d");
+  if (!ctx || bitmap.width === 0 || bitmap.height === 0) return true;
+  ctx.drawImage(bitmap, 0, 0);
+  bitmap.close();
+  const pixels = ctx.getImageData(0, 0, canvas.width, canvas.height).data;
+  for (let i = 3; i < pixels.length; i += 4) if (pixels[i] !== 0) return false;
+  return true;
+}
+
+/** The overworld as a PNG, or undefined when none could be read; a blank read is never passed off as one. */
+export async function capturePngBlob(game: Phaser.Game | undefined): Promise<Blob | undefined> {
+  if (!game) return undefined;
+  const blob = await rendererSnapshot(game);
+  if (!blob) return undefined;
+  const blank = await isBlankImage(blob).catch(() => true);
+  return blank ? undefined : blob;
+}
