@@ -2,7 +2,8 @@
  * The root component: owns the long-lived state (in the hooks below), decides the first screen,
  * draws the page frame and routes between the ROM screens and the online route.
  */
-import { useMemo, useState } from "react";
+import { useMemo, useRef, useState } from "react";
+import { enterWorld, type WorldSession, type WorldSnapshot } from "../net/worldSession";
 import { getAppConstants } from "./appConstants";
 import type { AppScreen } from "./appScreen";
 import { CachePanel } from "./CachePanel";
@@ -12,7 +13,9 @@ import { isNativeRuntime } from "./nativeBridge";
 import { PageHeader } from "./PageHeader";
 import { ErrorBanner, PreviewNotice, ToastNotice } from "./PageNotices";
 import { RomWizard } from "./RomWizard";
+import { useAccount } from "./useAccount";
 import { useEndpointInForce } from "./useEndpointInForce";
+import { useLobby, type LobbyWorld } from "./useLobby";
 import { useRomCache, type RomCache } from "./useRomCache";
 
 function RomScreen(props: { romCache: RomCache; nativeRuntime: boolean }) {
@@ -51,6 +54,42 @@ export function App() {
   );
   const romCache = useRomCache(feedback.actions, routes);
   const endpoint = useEndpointInForce();
+  const account = useAccount(feedback.actions);
+  // Until the root's world control lands: one session, its snapshot, nothing else.
+  const sessionRef = useRef<WorldSession | undefined>(undefined);
+  const [snapshot, setSnapshot] = useState<WorldSnapshot | undefined>(undefined);
+  const world: LobbyWorld = {
+    enter: async (options) => {
+      await sessionRef.current?.logout().catch(() => undefined);
+      sessionRef.current = undefined;
+      sessionRef.current = await enterWorld({
+        ...options,
+        callbacks: {
+          onSnapshotChange: setSnapshot,
+          onConnectionStatusChange: () => undefined,
+          onMoveRejected: () => undefined,
+          onToastMessage: feedback.actions.showToast,
+          onDisconnected: () => setSnapshot(undefined),
+          onKickedByDuplicateLogin: () => setSnapshot(undefined),
+        },
+      });
+    },
+    current: () => sessionRef.current,
+    leave: async () => {
+      await sessionRef.current?.logout().catch(() => undefined);
+      sessionRef.current = undefined;
+      setSnapshot(undefined);
+    },
+    clearKick: () => undefined,
+  };
+  const lobby = useLobby({
+    account,
+    world,
+    endpoint,
+    feedback: feedback.actions,
+    inView: screen === "online_lobby" && snapshot === undefined,
+    chatDnd: () => ({ dndEnabled: false, dndAutoReply: "" }),
+  });
 
   return (
     <main className="mx-auto flex min-h-screen max-w-7xl flex-col gap-4 px-6 py-4">
@@ -66,7 +105,11 @@ export function App() {
       {!nativeRuntime && <PreviewNotice />}
       {feedback.toast && <ToastNotice toast={feedback.toast} onClose={feedback.actions.clearToast} />}
       {feedback.errorBanner !== undefined && <ErrorBanner text={feedback.errorBanner} />}
-      {screen === "rom_cache" ? <RomScreen romCache={romCache} nativeRuntime={nativeRuntime} /> : <LobbyScreen />}
+      {screen === "rom_cache" ? <RomScreen romCache={romCache} nativeRuntime={nativeRuntime} /> : snapshot === undefined ? (
+        <LobbyScreen account={account} lobby={lobby} endpoint={endpoint} />
+      ) : (
+        <section aria-label="velmora大世界" />
+      )}
     </main>
   );
 }
