@@ -2,8 +2,9 @@
  * The root component: owns the long-lived state (in the hooks below), decides the first screen,
  * draws the page frame and routes between the ROM screens and the online route.
  */
-import { useMemo, useRef, useState } from "react";
-import { enterWorld, type WorldSession, type WorldSnapshot } from "../net/worldSession";
+import { useMemo, useState, useSyncExternalStore } from "react";
+import { mapBundleCache } from "../net/mapBundleCache";
+import { themeClassName } from "../settings/settingsEffects";
 import { getAppConstants } from "./appConstants";
 import type { AppScreen } from "./appScreen";
 import { CachePanel } from "./CachePanel";
@@ -11,12 +12,19 @@ import { useFeedback } from "./feedback";
 import { LobbyScreen } from "./LobbyScreen";
 import { isNativeRuntime } from "./nativeBridge";
 import { PageHeader } from "./PageHeader";
-import { ErrorBanner, PreviewNotice, ToastNotice } from "./PageNotices";
+import { ErrorBanner, HudHiddenButton, KickBanner, PreviewNotice, ToastNotice } from "./PageNotices";
 import { RomWizard } from "./RomWizard";
 import { useAccount } from "./useAccount";
 import { useEndpointInForce } from "./useEndpointInForce";
-import { useLobby, type LobbyWorld } from "./useLobby";
+import { useInputWiring } from "./useInputWiring";
+import { useLobby } from "./useLobby";
+import { usePanelFlags } from "./usePanelFlags";
 import { useRomCache, type RomCache } from "./useRomCache";
+import { useSettingsInForce } from "./useSettingsInForce";
+import { useWorldSession } from "./useWorldSession";
+
+const subscribeMapBundles = (listener: () => void) => mapBundleCache.subscribe(listener);
+const mapBundleCount = () => mapBundleCache.size;
 
 function RomScreen(props: { romCache: RomCache; nativeRuntime: boolean }) {
   const { state } = props.romCache;
@@ -54,62 +62,71 @@ export function App() {
   );
   const romCache = useRomCache(feedback.actions, routes);
   const endpoint = useEndpointInForce();
+  const panels = usePanelFlags();
   const account = useAccount(feedback.actions);
-  // Until the root's world control lands: one session, its snapshot, nothing else.
-  const sessionRef = useRef<WorldSession | undefined>(undefined);
-  const [snapshot, setSnapshot] = useState<WorldSnapshot | undefined>(undefined);
-  const world: LobbyWorld = {
-    enter: async (options) => {
-      await sessionRef.current?.logout().catch(() => undefined);
-      sessionRef.current = undefined;
-      sessionRef.current = await enterWorld({
-        ...options,
-        callbacks: {
-          onSnapshotChange: setSnapshot,
-          onConnectionStatusChange: () => undefined,
-          onMoveRejected: () => undefined,
-          onToastMessage: feedback.actions.showToast,
-          onDisconnected: () => setSnapshot(undefined),
-          onKickedByDuplicateLogin: () => setSnapshot(undefined),
-        },
-      });
+  const settings = useSettingsInForce({
+    feedback: feedback.actions,
+    setChatDnd: (dnd) => world.current()?.setChatDnd(dnd.enabled, dnd.autoReply),
+  });
+  const world = useWorldSession({
+    feedback: feedback.actions,
+    isFastText: () => settings.latest().qol.fastTextSkipMirethDialogue,
+    stringPack: () => settings.latest().stringPack,
+    onWorldClosed: () => {
+      panels.closeWorldPanels();
+      account.reload().catch(() => undefined);
     },
-    current: () => sessionRef.current,
-    leave: async () => {
-      await sessionRef.current?.logout().catch(() => undefined);
-      sessionRef.current = undefined;
-      setSnapshot(undefined);
+    onBattleStarted: () => {
+      panels.setHubTab(undefined);
+      panels.setStarterPicker(false);
     },
-    clearKick: () => undefined,
-  };
+  });
+  useInputWiring({
+    keybindings: settings.keybindings,
+    panels,
+    world,
+    feedback: feedback.actions,
+    toggleHideGui: settings.toggleHideGui,
+  });
+  const prefetchedMapBundles = useSyncExternalStore(subscribeMapBundles, mapBundleCount);
+
+  const inWorld = world.world.snapshot !== undefined;
   const lobby = useLobby({
     account,
     world,
     endpoint,
     feedback: feedback.actions,
-    inView: screen === "online_lobby" && snapshot === undefined,
-    chatDnd: () => ({ dndEnabled: false, dndAutoReply: "" }),
+    inView: screen === "online_lobby" && !inWorld,
+    chatDnd: () => settings.latest().settings.chat,
   });
-
+  const hudHidden = inWorld && settings.settings.interface.hideGui;
+  const pageClasses = [
+    "mx-auto flex min-h-screen max-w-7xl flex-col gap-4 px-6 py-4",
+    themeClassName(settings.settings.interface.themeTone),
+    inWorld ? "landscape-compact-main" : undefined,
+  ];
   return (
-    <main className="mx-auto flex min-h-screen max-w-7xl flex-col gap-4 px-6 py-4">
-      <PageHeader
-        cacheProtocolVersion={constants.cacheProtocolVersion}
-        goldenMapCount={constants.goldenMapCount}
-        httpBaseUrl={endpoint.endpoint.httpBaseUrl}
-        endpointOverrideStored={endpoint.overrideStored}
-        screen={screen}
-        manifestKnown={romCache.state.manifest !== undefined}
-        onShowScreen={setScreen}
-      />
-      {!nativeRuntime && <PreviewNotice />}
+    <main className={pageClasses.filter(Boolean).join(" ")}>
+      {hudHidden && <HudHiddenButton onShow={() => settings.toggleHideGui()} />}
+      {!hudHidden && (
+        <PageHeader
+          cacheProtocolVersion={constants.cacheProtocolVersion}
+          goldenMapCount={constants.goldenMapCount}
+          httpBaseUrl={endpoint.endpoint.httpBaseUrl}
+          endpointOverrideStored={endpoint.overrideStored}
+          prefetchedMapBundles={prefetchedMapBundles}
+          screen={screen}
+          manifestKnown={romCache.state.manifest !== undefined}
+          onShowScreen={setScreen}
+          onOpenSettings={() => panels.setSettings(true)}
+        />
+      )}
+      {!nativeRuntime && !inWorld && <PreviewNotice />}
+      {world.world.kick && <KickBanner kick={world.world.kick} onDismiss={world.clearKick} />}
       {feedback.toast && <ToastNotice toast={feedback.toast} onClose={feedback.actions.clearToast} />}
       {feedback.errorBanner !== undefined && <ErrorBanner text={feedback.errorBanner} />}
-      {screen === "rom_cache" ? <RomScreen romCache={romCache} nativeRuntime={nativeRuntime} /> : snapshot === undefined ? (
-        <LobbyScreen account={account} lobby={lobby} endpoint={endpoint} />
-      ) : (
-        <section aria-label="velmora大世界" />
-      )}
+      {screen === "rom_cache" && <RomScreen romCache={romCache} nativeRuntime={nativeRuntime} />}
+      {screen === "online_lobby" && !inWorld && <LobbyScreen account={account} lobby={lobby} endpoint={endpoint} />}
     </main>
   );
 }
