@@ -1,6 +1,6 @@
 /** One character of the account, with its enter and delete buttons. */
 import { mapDisplayName } from "../data/displayName";
-import { formatPlayTime } from "../panels/playTime";
+import { formatPlayTime } from "../panels/trainerCard";
 import { speciesName } from "../panels/gameNames";
 import type { Character } from "../protocol/account";
 import { primaryButton, secondaryButton } from "./FormField";
