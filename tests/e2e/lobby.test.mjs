@@ -212,7 +212,7 @@ test("creating a character sends the form and reloads; with three the form is go
   await close();
 });
 
-test("a full server queues the character, polls to ready and enters the world; the lobby gives way", async () => {
+test("a full server queues the character, polls to ready and enters the world; a kick brings the lobby back", async () => {
   const { character } = await serverRecords();
   const { page, errors, close } = await openLobby();
   await logIn(page);
@@ -232,6 +232,17 @@ test("a full server queues the character, polls to ready and enters the world; t
     { characterId: character.id, preferredChannelId: 1, queueTicketId: "ticket-00000001" },
   ]);
   assert.equal(sent.filter((r) => r.url === "/api/v1/world/queue/ticket-00000001").length, 2);
+
+  // Taken over by a newer login: the lobby comes back under the kick banner, reloaded and with a fresh status.
+  await standIn.server.control("reset");
+  await standIn.server.control("kick");
+  await page.getByRole("alert").getByText(/^\[顶号下线保护 Code \d+\] 当前账号已在另一设备或新窗口登录/).waitFor();
+  await card(page, 1, character.name).waitFor();
+  await requestOf("GET", "/api/v1/characters");
+  await requestOf("GET", "/api/v1/world/server-status");
+  await shot(page, "after-kick");
+  await page.getByRole("button", { name: "知道了" }).click();
+  assert.equal(await page.getByRole("alert").count(), 0);
   assert.deepEqual(errors, []);
   await close();
 });
