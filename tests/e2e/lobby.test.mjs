@@ -247,13 +247,14 @@ test("a full server queues the character, polls to ready and enters the world; a
   await close();
 });
 
-test("an expired ticket ends the wait with its text; cancelling leaves the queue", async () => {
+test("the preferred channel is clamped and sent; an expired ticket ends the wait with its text; cancelling leaves the queue", async () => {
   const { page, errors, close } = await openLobby();
   await logIn(page);
   await page.locator("input[type=number]").fill("150");
   assert.equal(await page.locator("input[type=number]").inputValue(), "99");
   await page.locator("input[type=number]").fill("");
   assert.equal(await page.locator("input[type=number]").inputValue(), "1");
+  await page.locator("input[type=number]").fill("7");
   await standIn.server.control("script-world-entry", { answers: ["queue", "queue"] });
   const banner = page.getByRole("region", { name: "登录排队" });
   await page.getByRole("button", { name: "进入velmora大世界" }).click();
@@ -263,6 +264,8 @@ test("an expired ticket ends the wait with its text; cancelling leaves the queue
   });
   await alert(page).getByText("登录排队票据已过期，请重新进入。").waitFor();
   assert.equal(await banner.count(), 0);
+  const entry = await requestOf("POST", "/api/v1/world/enter");
+  assert.equal(JSON.parse(entry.bodyText).preferredChannelId, 7);
 
   await page.getByRole("button", { name: "进入velmora大世界" }).click();
   await banner.getByRole("button", { name: "取消排队" }).click();
