@@ -8,6 +8,7 @@ import { afterAll, afterEach, beforeAll, beforeEach, expect, it, vi, type Mock }
 import { endpointOverrideStorageKey } from "../../../web/net/endpoint";
 import type { ToastTone } from "../../../web/net/worldSessionTypes";
 import { mount as mountWithInput, unmountAll } from "../../../web/panels/domHarness";
+import type { FeedbackActions } from "../../../web/screens/feedback";
 import { startStandInServer, type RecordedRequest, type StandInServer } from "../../server/standInServer";
 
 export function pointClientAt(server: StandInServer): void {
@@ -138,6 +139,12 @@ export function sentSince(server: StandInServer, from: number): { method: string
 }
 
 export const toastRecorder = () => vi.fn<(text: string, tone: ToastTone) => void>();
+
+/** The page's feedback as the root hands it on, with its toasts recorded. */
+export function feedbackRecorder() {
+  const showToast = toastRecorder();
+  return { showToast, clearToast: vi.fn(), showError: vi.fn(), clearError: vi.fn() } satisfies FeedbackActions;
+}
 
 export function expectOnlyToast(recorder: ReturnType<typeof toastRecorder>, text: string, tone: string): void {
   expect(recorder.mock.calls).toEqual([[text, tone]]);

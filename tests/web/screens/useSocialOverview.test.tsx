@@ -1,10 +1,9 @@
 // @vitest-environment happy-dom
 import { act } from "react";
-import { describe, expect, it, vi } from "vitest";
+import { describe, expect, it } from "vitest";
 import { mount } from "../../../web/panels/domHarness";
 import type { GuildOverview } from "../../../web/protocol/guild";
 import type { SocialOverview } from "../../../web/protocol/social";
-import type { FeedbackActions } from "../../../web/screens/feedback";
 import {
   useSocialOverview,
   type SocialOverviewControl,
@@ -12,7 +11,7 @@ import {
 } from "../../../web/screens/useSocialOverview";
 import * as fixtures from "../../server/fixtures";
 import { accessToken, ids } from "../../server/fixtures";
-import { expectOnlyToast, sentSince, toastRecorder, until, withStandInServer } from "../panels/panelHarness";
+import { expectOnlyToast, feedbackRecorder, sentSince, until, withStandInServer } from "../panels/panelHarness";
 
 const stand = withStandInServer();
 const characterPath = `/api/v1/characters/${ids.character}`;
@@ -28,14 +27,13 @@ function Probe({ seen, ...deps }: SocialOverviewDeps & { seen: Seen }) {
 }
 
 function renderHook(signedIn: { accessToken?: string; characterId?: string } = { accessToken, characterId: ids.character }) {
-  const showToast = toastRecorder();
-  const feedback: FeedbackActions = { showToast, clearToast: vi.fn(), showError: vi.fn(), clearError: vi.fn() };
+  const feedback = feedbackRecorder();
   const seen: Seen = {};
   const mounted = mount(<Probe seen={seen} feedback={feedback} {...signedIn} />);
   const control = (): SocialOverviewControl => seen.control!;
   const rerender = (next: { accessToken?: string; characterId?: string }) =>
     mounted.rerender(<Probe seen={seen} feedback={feedback} {...next} />);
-  return { control, showToast, rerender };
+  return { control, showToast: feedback.showToast, rerender };
 }
 
 async function loaded() {
