@@ -13,6 +13,7 @@ import {
   updateGuildMotd,
 } from "../net/restClient";
 import {
+  canManageGuild,
   guildRoleLabels,
   type AssignableGuildRole,
   type Guild,
@@ -60,8 +61,6 @@ const guildTagMax = 4;
 const mottoMax = 200;
 
 const grouped = (value: number): string => value.toLocaleString();
-
-const canManage = (role: GuildRole): boolean => role === "leader" || role === "officer";
 
 export function GuildModal(props: GuildModalProps) {
   const { accessToken: token, characterId } = props;
@@ -129,7 +128,7 @@ interface GuildViewProps extends DialogActionProps {
 function GuildView({ token, characterId, busy, run, guild, motdDraft, onMotdDraft }: GuildViewProps) {
   const [inviteName, setInviteName] = useState("");
   const [confirmingDisband, setConfirmingDisband] = useState(false);
-  const manager = canManage(guild.myRole);
+  const manager = canManageGuild(guild.myRole);
 
   const saveMotd = (): void =>
     run({

@@ -14,7 +14,7 @@ import {
   updateSocialPreferences,
 } from "../net/restClient";
 import { failureText } from "../panels/panelFeedback";
-import type { GuildOverview } from "../protocol/guild";
+import { canManageGuild, type GuildOverview } from "../protocol/guild";
 import type { SocialOverview, SocialPreferences } from "../protocol/social";
 import type { FeedbackActions, Toast } from "./feedback";
 
@@ -28,9 +28,26 @@ export interface SocialOverviewDeps {
 /** An action on another player, named by character id; the name is for the toast. */
 export type PlayerAction = (targetCharacterId: string, name: string) => Promise<void>;
 
+/** What the hub's player menu reads of the two overviews. */
+export interface PlayerMenuRelations {
+  readonly friendCharacterIds: ReadonlySet<string>;
+  readonly blockedCharacterIds: ReadonlySet<string>;
+  /** the own guild role is leader or officer */
+  readonly canInviteToGuild: boolean;
+}
+
+export function playerMenuRelations(social: SocialOverview | undefined, guild: GuildOverview | undefined): PlayerMenuRelations {
+  return {
+    friendCharacterIds: new Set(social?.friends.map((friend) => friend.characterId)),
+    blockedCharacterIds: new Set(social?.blocks.map((entry) => entry.blockedCharacterId)),
+    canInviteToGuild: guild?.guild ? canManageGuild(guild.guild.myRole) : false,
+  };
+}
+
 export interface SocialOverviewControl {
   readonly social?: SocialOverview;
   readonly guild?: GuildOverview;
+  readonly playerMenu: PlayerMenuRelations;
   /** a dialog loaded a newer overview */
   setSocial(overview: SocialOverview): void;
   setGuild(overview: GuildOverview): void;
@@ -160,7 +177,7 @@ export function useSocialOverview({ accessToken, characterId, feedback }: Social
       if (latest.current.social !== undefined || latest.current.guild !== undefined) store({});
     };
 
-    const actions: Omit<SocialOverviewControl, keyof Overviews> = {
+    const actions: Omit<SocialOverviewControl, keyof Overviews | "playerMenu"> = {
       setSocial: (social: SocialOverview) => store({ ...latest.current, social }),
       setGuild: (guild: GuildOverview) => store({ ...latest.current, guild }),
       addFriend: playerAction(playerActionRules.addFriend),
@@ -193,5 +210,6 @@ export function useSocialOverview({ accessToken, characterId, feedback }: Social
     else void control.loadBoth({ token, characterId: id });
   }, [control, token, id]);
 
-  return { ...overviews, ...control.actions };
+  const playerMenu = useMemo(() => playerMenuRelations(overviews.social, overviews.guild), [overviews]);
+  return { ...overviews, playerMenu, ...control.actions };
 }

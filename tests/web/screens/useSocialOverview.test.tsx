@@ -5,6 +5,7 @@ import { mount } from "../../../web/panels/domHarness";
 import type { GuildOverview } from "../../../web/protocol/guild";
 import type { SocialOverview } from "../../../web/protocol/social";
 import {
+  playerMenuRelations,
   useSocialOverview,
   type SocialOverviewControl,
   type SocialOverviewDeps,
@@ -154,6 +155,31 @@ describe("useSocialOverview: the two overviews", () => {
     expect(hook.control().social).toEqual(reportedSocial());
     expect(hook.control().guild).toEqual(reportedGuild());
     expectOnlyToast(hook.showToast, "已将「莉娜」从好友列表移除", "info");
+  });
+});
+
+describe("playerMenuRelations", () => {
+  it("gives the hub the friends, the blocked and whether the own role may invite", async () => {
+    const hook = await loaded();
+    expect(hook.control().playerMenu).toEqual({
+      friendCharacterIds: new Set([ids.friend]),
+      blockedCharacterIds: new Set([ids.blocked]),
+      canInviteToGuild: true,
+    });
+  });
+
+  it.each([
+    ["officer", true],
+    ["member", false],
+  ] as const)("lets an own role of %s invite: %s", (role, may) => {
+    const guild = reportedGuild();
+    expect(playerMenuRelations(undefined, { ...guild, guild: { ...guild.guild!, myRole: role } }).canInviteToGuild).toBe(may);
+  });
+
+  it("knows nobody and may not invite without overviews or without a guild", () => {
+    const none = { friendCharacterIds: new Set(), blockedCharacterIds: new Set(), canInviteToGuild: false };
+    expect(playerMenuRelations(undefined, undefined)).toEqual(none);
+    expect(playerMenuRelations(undefined, { ...reportedGuild(), guild: null }).canInviteToGuild).toBe(false);
   });
 });
 
