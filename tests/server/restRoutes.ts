@@ -4,6 +4,7 @@
  */
 import * as fixtures from "./fixtures";
 import { ids } from "./fixtures";
+import { socialRoutes } from "./socialRoutes";
 
 export interface RestRequest {
   readonly params: Readonly<Record<string, string>>;
@@ -40,9 +41,9 @@ export function errorEnvelope(status: number, code: string, message: string): Re
   return { status, json: { error: { code, message } } };
 }
 
-const ok = (json: unknown): RestAnswer => ({ status: 200, json });
+export const ok = (json: unknown): RestAnswer => ({ status: 200, json });
 
-function field(body: unknown, key: string): unknown {
+export function field(body: unknown, key: string): unknown {
   return typeof body === "object" && body !== null ? (body as Record<string, unknown>)[key] : undefined;
 }
 
@@ -74,83 +75,7 @@ export const restRoutes: readonly RestRoute[] = [
   { method: "DELETE", pattern: "/api/v1/world/queue/:ticketId", authorised: true, answer: ({ params }, context) => context.leaveQueue(params.ticketId ?? "") },
   { method: "GET", pattern: "/api/v1/world/channels", authorised: true, answer: ({ query }) => ok(fixtures.mapChannelsFixture(query.get("mapId") ?? "")) },
   { method: "GET", pattern: "/api/v1/maps/:mapId", authorised: true, answer: ({ params }, context) => context.mapBundle(params.mapId ?? "") },
-  { method: "GET", pattern: `${c}/varndex`, authorised: true, answer: () => ok(fixtures.varndexProgressFixture()) },
-  { method: "GET", pattern: "/api/v1/varndex/species/:speciesId", authorised: true, answer: ({ params }) => ok(fixtures.speciesDetailFixture(Number(params.speciesId))) },
-  { method: "GET", pattern: `${c}/trainer-card`, authorised: true, answer: () => ok(fixtures.trainerCardFixture()) },
-  {
-    method: "PATCH",
-    pattern: `${c}/trainer-card`,
-    authorised: true,
-    answer: ({ body }) => ok({ ...fixtures.trainerCardFixture(), ...(body as object) }),
-  },
-  { method: "GET", pattern: `${c}/social`, authorised: true, answer: () => ok(fixtures.socialOverviewFixture()) },
-  {
-    method: "PATCH",
-    pattern: `${c}/social/preferences`,
-    authorised: true,
-    answer: ({ body }) => ok({ preferences: { ...fixtures.socialPreferencesFixture(), ...(body as object) } }),
-  },
-  { method: "POST", pattern: `${c}/friends/requests`, authorised: true, answer: () => ok(fixtures.friendRequestResultFixture()) },
-  {
-    method: "POST",
-    pattern: `${c}/friends/requests/:requestId/respond`,
-    authorised: true,
-    answer: ({ params, body }) => ok({ requestId: params.requestId, action: field(body, "action") }),
-  },
-  {
-    method: "DELETE",
-    pattern: `${c}/friends/:friendCharacterId`,
-    authorised: true,
-    answer: ({ params }) => ok({ removedCharacterId: params.friendCharacterId }),
-  },
-  { method: "POST", pattern: `${c}/blocks`, authorised: true, answer: () => ok(fixtures.blockResponseFixture()) },
-  {
-    method: "DELETE",
-    pattern: `${c}/blocks/:blockedCharacterId`,
-    authorised: true,
-    answer: ({ params }) => ok({ unblockedCharacterId: params.blockedCharacterId }),
-  },
-  { method: "GET", pattern: `${c}/guild`, authorised: true, answer: () => ok(fixtures.guildOverviewFixture()) },
-  {
-    method: "POST",
-    pattern: `${c}/guild`,
-    authorised: true,
-    answer: ({ body }) =>
-      ok({ guildId: ids.guild, name: field(body, "name"), tag: field(body, "tag"), remainingGold: 1000 }),
-  },
-  { method: "DELETE", pattern: `${c}/guild`, authorised: true, answer: () => ok({ disbandedGuildId: ids.guild }) },
-  { method: "POST", pattern: `${c}/guild/invites`, authorised: true, answer: () => ok(fixtures.guildInviteResponseFixture()) },
-  {
-    method: "POST",
-    pattern: `${c}/guild/invites/:inviteId/respond`,
-    authorised: true,
-    answer: ({ params, body }) => ok({ inviteId: params.inviteId, guildId: ids.guild, action: field(body, "action") }),
-  },
-  {
-    method: "PATCH",
-    pattern: `${c}/guild/motd`,
-    authorised: true,
-    answer: ({ body }) => ok({ guildId: ids.guild, motto: field(body, "motto") }),
-  },
-  {
-    method: "PATCH",
-    pattern: `${c}/guild/members/:memberId/role`,
-    authorised: true,
-    answer: ({ params, body }) => ok({ guildId: ids.guild, targetCharacterId: params.memberId, role: field(body, "role") }),
-  },
-  {
-    method: "POST",
-    pattern: `${c}/guild/transfer-leader`,
-    authorised: true,
-    answer: ({ body }) => ok({ guildId: ids.guild, newLeaderCharacterId: field(body, "targetCharacterId") }),
-  },
-  {
-    method: "DELETE",
-    pattern: `${c}/guild/members/:memberId`,
-    authorised: true,
-    answer: ({ params }) => ok({ guildId: ids.guild, kickedCharacterId: params.memberId }),
-  },
-  { method: "POST", pattern: `${c}/guild/leave`, authorised: true, answer: () => ok({ leftGuildId: ids.guild }) },
+  ...socialRoutes,
 ];
 
 function decodePart(segment: string): string {

@@ -1,5 +1,6 @@
 /** Values the monster summary derives from a monster record. */
-import { goldenMapDescriptors } from "../data/goldenMapDescriptors";
+import { mapDisplayName } from "../data/displayName";
+import { isGiveable } from "./hubRules";
 import type { BagItem, MonsterStats } from "../protocol/rpg";
 
 export const statRows: readonly { readonly key: keyof MonsterStats; readonly label: string }[] = [
@@ -29,10 +30,7 @@ export const statSum = (stats: MonsterStats): number => statRows.reduce((sum, ro
 
 /** The map's Chinese name, the id itself for an unknown map, the region without one. */
 export function metPlaceName(metMapId: string | undefined): string {
-  if (metMapId === undefined) return "velmora地区";
-  return goldenMapDescriptors.find((descriptor) => descriptor.mapId === metMapId)?.name["zh-Hans"] ?? metMapId;
+  return metMapId === undefined ? "velmora地区" : mapDisplayName(metMapId);
 }
 
-const notGiveable: ReadonlySet<string> = new Set(["key_items", "cosmetics"]);
-
-export const giveableBagItems = (bag: readonly BagItem[]): BagItem[] => bag.filter((item) => !notGiveable.has(item.category));
+export const giveableBagItems = (bag: readonly BagItem[]): BagItem[] => bag.filter(isGiveable);

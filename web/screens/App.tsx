@@ -2,7 +2,9 @@
  * The root component: owns the long-lived state (in the hooks below), decides the first screen,
  * draws the page frame and routes between the ROM screens and the online route.
  */
-import { useMemo, useState } from "react";
+import { useMemo, useState, useSyncExternalStore } from "react";
+import { mapBundleCache } from "../net/mapBundleCache";
+import { themeClassName } from "../settings/settingsEffects";
 import { getAppConstants } from "./appConstants";
 import type { AppScreen } from "./appScreen";
 import { CachePanel } from "./CachePanel";
@@ -10,10 +12,17 @@ import { useFeedback } from "./feedback";
 import { LobbyScreen } from "./LobbyScreen";
 import { isNativeRuntime } from "./nativeBridge";
 import { PageHeader } from "./PageHeader";
-import { ErrorBanner, PreviewNotice, ToastNotice } from "./PageNotices";
+import { ErrorBanner, HudHiddenButton, KickBanner, PreviewNotice, ToastNotice } from "./PageNotices";
 import { RomWizard } from "./RomWizard";
 import { useEndpointInForce } from "./useEndpointInForce";
+import { useInputWiring } from "./useInputWiring";
+import { usePanelFlags } from "./usePanelFlags";
 import { useRomCache, type RomCache } from "./useRomCache";
+import { useSettingsInForce } from "./useSettingsInForce";
+import { useWorldSession } from "./useWorldSession";
+
+const subscribeMapBundles = (listener: () => void) => mapBundleCache.subscribe(listener);
+const mapBundleCount = () => mapBundleCache.size;
 
 function RomScreen(props: { romCache: RomCache; nativeRuntime: boolean }) {
   const { state } = props.romCache;
@@ -51,19 +60,55 @@ export function App() {
   );
   const romCache = useRomCache(feedback.actions, routes);
   const endpoint = useEndpointInForce();
+  const panels = usePanelFlags();
+  const settings = useSettingsInForce({
+    feedback: feedback.actions,
+    setChatDnd: (dnd) => world.current()?.setChatDnd(dnd.enabled, dnd.autoReply),
+  });
+  const world = useWorldSession({
+    feedback: feedback.actions,
+    isFastText: () => settings.latest().qol.fastTextSkipMirethDialogue,
+    stringPack: () => settings.latest().stringPack,
+    onWorldClosed: panels.closeWorldPanels,
+    onBattleStarted: () => {
+      panels.setHubTab(undefined);
+      panels.setStarterPicker(false);
+    },
+  });
+  useInputWiring({
+    keybindings: settings.keybindings,
+    panels,
+    world,
+    feedback: feedback.actions,
+    toggleHideGui: settings.toggleHideGui,
+  });
+  const prefetchedMapBundles = useSyncExternalStore(subscribeMapBundles, mapBundleCount);
 
+  const inWorld = world.world.snapshot !== undefined;
+  const hudHidden = inWorld && settings.settings.interface.hideGui;
+  const pageClasses = [
+    "mx-auto flex min-h-screen max-w-7xl flex-col gap-4 px-6 py-4",
+    themeClassName(settings.settings.interface.themeTone),
+    inWorld ? "landscape-compact-main" : undefined,
+  ];
   return (
-    <main className="mx-auto flex min-h-screen max-w-7xl flex-col gap-4 px-6 py-4">
-      <PageHeader
-        cacheProtocolVersion={constants.cacheProtocolVersion}
-        goldenMapCount={constants.goldenMapCount}
-        httpBaseUrl={endpoint.endpoint.httpBaseUrl}
-        endpointOverrideStored={endpoint.overrideStored}
-        screen={screen}
-        manifestKnown={romCache.state.manifest !== undefined}
-        onShowScreen={setScreen}
-      />
-      {!nativeRuntime && <PreviewNotice />}
+    <main className={pageClasses.filter(Boolean).join(" ")}>
+      {hudHidden && <HudHiddenButton onShow={() => settings.toggleHideGui()} />}
+      {!hudHidden && (
+        <PageHeader
+          cacheProtocolVersion={constants.cacheProtocolVersion}
+          goldenMapCount={constants.goldenMapCount}
+          httpBaseUrl={endpoint.endpoint.httpBaseUrl}
+          endpointOverrideStored={endpoint.overrideStored}
+          prefetchedMapBundles={prefetchedMapBundles}
+          screen={screen}
+          manifestKnown={romCache.state.manifest !== undefined}
+          onShowScreen={setScreen}
+          onOpenSettings={() => panels.setSettings(true)}
+        />
+      )}
+      {!nativeRuntime && !inWorld && <PreviewNotice />}
+      {world.world.kick && <KickBanner kick={world.world.kick} onDismiss={world.clearKick} />}
       {feedback.toast && <ToastNotice toast={feedback.toast} onClose={feedback.actions.clearToast} />}
       {feedback.errorBanner !== undefined && <ErrorBanner text={feedback.errorBanner} />}
       {screen === "rom_cache" ? <RomScreen romCache={romCache} nativeRuntime={nativeRuntime} /> : <LobbyScreen />}

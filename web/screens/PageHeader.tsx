@@ -1,5 +1,6 @@
 /** The page header: title, server line and the two screen routes. */
 import type { AppScreen } from "./appScreen";
+import { PixelIcon } from "./PixelIcon";
 
 export interface PageHeaderProps {
   cacheProtocolVersion: number;
@@ -11,6 +12,7 @@ export interface PageHeaderProps {
   screen: AppScreen;
   manifestKnown: boolean;
   onShowScreen(screen: AppScreen): void;
+  onOpenSettings(): void;
 }
 
 function RouteButton(props: { active: boolean; label: string; onClick(): void }) {
@@ -59,6 +61,14 @@ export function PageHeader(props: PageHeaderProps) {
           label={props.manifestKnown ? "5 卡带缓存自检 (已就绪)" : "5 卡带导入向导"}
           onClick={() => props.onShowScreen("rom_cache")}
         />
+        <button
+          type="button"
+          className="flex items-center gap-1.5 rounded-md bg-slate-800 px-3 py-1.5 text-sm font-medium text-slate-200 hover:bg-slate-700"
+          onClick={props.onOpenSettings}
+        >
+          <PixelIcon kind="settings" />
+          设置
+        </button>
       </nav>
     </header>
   );

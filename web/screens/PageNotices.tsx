@@ -1,5 +1,7 @@
-/** Notices under the header: the preview note, the toast and the error banner. */
+/** Notices under the header: the preview note, the kick banner, the toast and the error banner. */
+import type { SessionKickedMessage } from "../protocol/world";
 import type { Toast, ToastTone } from "./feedback";
+import { PixelIcon } from "./PixelIcon";
 
 export function PreviewNotice() {
   return (
@@ -36,5 +38,33 @@ export function ErrorBanner(props: { text: string }) {
     <p role="alert" className="rounded-md border border-rose-800 bg-rose-950/70 px-3 py-2 text-sm text-rose-200">
       {props.text}
     </p>
+  );
+}
+
+export function KickBanner(props: { kick: SessionKickedMessage; onDismiss(): void }) {
+  const { kick } = props;
+  return (
+    <div role="alert" className="flex items-center justify-between gap-3 rounded-md border border-rose-700 bg-rose-950/80 px-3 py-2 text-sm text-rose-100">
+      <span>
+        [顶号下线保护 Code {kick.code}] {kick.message}（新会话纪元 #{kick.supersededByEpoch}）
+      </span>
+      <button type="button" className="rounded px-2 py-0.5 hover:bg-white/10" onClick={props.onDismiss}>
+        知道了
+      </button>
+    </div>
+  );
+}
+
+/** Shown while the HUD is hidden in the world: the way back without the key. */
+export function HudHiddenButton(props: { onShow(): void }) {
+  return (
+    <button
+      type="button"
+      className="fixed right-3 top-3 z-50 flex items-center gap-1.5 rounded-md bg-slate-900/90 px-3 py-1.5 text-xs text-slate-200 shadow"
+      onClick={props.onShow}
+    >
+      <PixelIcon kind="eye-off" />
+      HUD 已隐藏（按 F12 或点击恢复）
+    </button>
   );
 }

@@ -1,7 +1,8 @@
 /** The page's feedback: one toast at a time (no timer) and one error banner. */
 import { useMemo, useState } from "react";
+import type { ToastTone } from "../net/worldSessionTypes";
 
-export type ToastTone = "info" | "success" | "warning";
+export type { ToastTone };
 
 export interface Toast {
   text: string;

@@ -1,7 +1,6 @@
 /** The stack of open modals that the input manager routes keys by; the last entry is the top. */
 
-/** The input manager's modal ids. */
-export type ModalId = "battle" | "rpg_panel" | "dialog" | "settings";
+import type { ModalId } from "../overworld/inputManager";
 
 /** What is open; the stack follows from these, so it never disagrees with what is shown. */
 export interface OpenModals {
