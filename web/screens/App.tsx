@@ -15,11 +15,16 @@ import { PageHeader } from "./PageHeader";
 import { ErrorBanner, HudHiddenButton, KickBanner, PreviewNotice, ToastNotice } from "./PageNotices";
 import { RomWizard } from "./RomWizard";
 import { useEndpointInForce } from "./useEndpointInForce";
+import { useChatFeed } from "./useChatFeed";
 import { useInputWiring } from "./useInputWiring";
+import { useMapChannels } from "./useMapChannels";
 import { usePanelFlags } from "./usePanelFlags";
 import { useRomCache, type RomCache } from "./useRomCache";
 import { useSettingsInForce } from "./useSettingsInForce";
+import { useVirtualControls } from "./useVirtualControls";
 import { useWorldSession } from "./useWorldSession";
+import { WorldView } from "./WorldView";
+import { worldViewIntents } from "./worldViewIntents";
 
 const subscribeMapBundles = (listener: () => void) => mapBundleCache.subscribe(listener);
 const mapBundleCount = () => mapBundleCache.size;
@@ -65,8 +70,10 @@ export function App() {
     feedback: feedback.actions,
     setChatDnd: (dnd) => world.current()?.setChatDnd(dnd.enabled, dnd.autoReply),
   });
+  const chat = useChatFeed(() => settings.latest().settings.chat.showChatBubbles);
   const world = useWorldSession({
     feedback: feedback.actions,
+    chat: chat.sink,
     isFastText: () => settings.latest().qol.fastTextSkipMirethDialogue,
     stringPack: () => settings.latest().stringPack,
     onWorldClosed: panels.closeWorldPanels,
@@ -75,12 +82,27 @@ export function App() {
       panels.setStarterPicker(false);
     },
   });
-  useInputWiring({
+  const input = useInputWiring({
     keybindings: settings.keybindings,
     panels,
     world,
     feedback: feedback.actions,
     toggleHideGui: settings.toggleHideGui,
+  });
+  const virtual = useVirtualControls();
+  const snapshot = world.world.snapshot;
+  const mapChannels = useMapChannels(undefined, snapshot?.mapId, snapshot?.channelId);
+  const worldIntents = worldViewIntents({
+    session: world.current,
+    panels,
+    settings,
+    virtual,
+    triggerActionA: input.triggerActionA,
+    leaveWorld: () => {
+      panels.setStarterPicker(false);
+      chat.clear();
+      void world.leave();
+    },
   });
   const prefetchedMapBundles = useSyncExternalStore(subscribeMapBundles, mapBundleCount);
 
@@ -111,7 +133,32 @@ export function App() {
       {world.world.kick && <KickBanner kick={world.world.kick} onDismiss={world.clearKick} />}
       {feedback.toast && <ToastNotice toast={feedback.toast} onClose={feedback.actions.clearToast} />}
       {feedback.errorBanner !== undefined && <ErrorBanner text={feedback.errorBanner} />}
-      {screen === "rom_cache" ? <RomScreen romCache={romCache} nativeRuntime={nativeRuntime} /> : <LobbyScreen />}
+      {screen === "rom_cache" && <RomScreen romCache={romCache} nativeRuntime={nativeRuntime} />}
+      {screen === "online_lobby" && !snapshot && <LobbyScreen />}
+      {screen === "online_lobby" && snapshot && (
+        <WorldView
+          snapshot={snapshot}
+          connectionStatus={world.world.connectionStatus}
+          rpgState={world.world.rpgState}
+          mapChannels={mapChannels}
+          accountRole="player"
+          nativeRuntime={nativeRuntime}
+          cacheReady={romCache.state.manifest?.ready === true}
+          settings={settings.settings}
+          keybindings={settings.keybindings}
+          qolPrefs={settings.qol}
+          customStringPack={settings.stringPack}
+          socialOverview={undefined}
+          guildOverview={undefined}
+          feedItems={chat.feed.items}
+          whisperTargetRequest={chat.whisperTargetRequest}
+          stringPackEditorRequestSeq={panels.stringPackEditorSeq}
+          devRowOpen={panels.devRow}
+          starterPickerOpen={panels.starterPicker}
+          virtualRunHeld={virtual.runHeld}
+          intents={worldIntents}
+        />
+      )}
     </main>
   );
 }

@@ -12,7 +12,7 @@ export interface EncounterCardProps {
   rows: readonly EncounterSummaryRow[];
   nativeRuntime: boolean;
   cacheReady: boolean;
-  customStringPack: StringPack | null;
+  customStringPack: StringPack | undefined;
 }
 
 const levelText = (row: EncounterSummaryRow): string =>
@@ -38,7 +38,6 @@ function EncounterTile(props: { row: EncounterSummaryRow; spriteUrl: string | un
 
 export function EncounterCard(props: EncounterCardProps) {
   const mapName = props.descriptor?.name["zh-Hans"] ?? props.mapId;
-  const pack = props.customStringPack ?? undefined;
   return (
     <section aria-label="本图野生掉率卡" className="flex flex-col gap-2 rounded-lg border border-slate-700 bg-slate-900 p-2 text-sm">
       <header className="flex items-center gap-1">
@@ -54,7 +53,7 @@ export function EncounterCard(props: EncounterCardProps) {
             <EncounterTile
               key={`${row.poolType}-${row.speciesId}`}
               row={row}
-              name={speciesName(row.speciesId, pack)}
+              name={speciesName(row.speciesId, props.customStringPack)}
               spriteUrl={battleSpriteUrl({ speciesId: row.speciesId, isShiny: false }, "front", props.nativeRuntime, props.cacheReady)}
             />
           ))}

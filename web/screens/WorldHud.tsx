@@ -32,10 +32,10 @@ export interface WorldHudProps {
   /** a change to a value above 0 opens the string-pack editor */
   stringPackModalOpenExternalSeq: number;
   whisperTargetRequest: WhisperTargetRequest | undefined;
-  customStringPack: StringPack | null;
+  customStringPack: StringPack | undefined;
   virtualRunHeld: boolean;
   /** the string-pack editor dialog, drawn while the HUD keeps it open */
-  renderStringPackEditor(onClose: () => void): ReactNode;
+  renderStringPackEditor?(onClose: () => void): ReactNode;
   onUpdateQolPrefs(partial: Partial<QolPrefs>): void;
   onUpdateChatSettings(partial: Partial<ChatSettings>): void;
   onOpenSettings(): void;
@@ -144,7 +144,7 @@ export function WorldHud(props: WorldHudProps) {
           </HudButton>
         </div>
       </div>
-      {editorOpen && props.renderStringPackEditor(() => setEditorOpen(false))}
+      {editorOpen && props.renderStringPackEditor?.(() => setEditorOpen(false))}
       {qolPrefs.showEncounterRateCard && (
         <EncounterCard {...props} descriptor={descriptor} rows={rows} />
       )}

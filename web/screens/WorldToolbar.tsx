@@ -17,7 +17,7 @@ export interface WorldToolbarProps {
   rpgState: RpgState | undefined;
   nativeRuntime: boolean;
   cacheReady: boolean;
-  customStringPack: StringPack | null;
+  customStringPack: StringPack | undefined;
   socialOverview: SocialOverview | undefined;
   guildOverview: GuildOverview | undefined;
   intents: WorldViewIntents;

@@ -35,7 +35,7 @@ export interface WorldViewProps {
   settings: ClientSettings;
   keybindings: KeybindingConfig;
   qolPrefs: QolPrefs;
-  customStringPack: StringPack | null;
+  customStringPack: StringPack | undefined;
   socialOverview: SocialOverview | undefined;
   guildOverview: GuildOverview | undefined;
   feedItems: readonly FeedItem[];
@@ -45,9 +45,9 @@ export interface WorldViewProps {
   starterPickerOpen: boolean;
   virtualRunHeld: boolean;
   /** the overworld canvas */
-  canvas: ReactNode;
+  canvas?: ReactNode;
   /** the string-pack editor dialog, while the HUD keeps it open */
-  renderStringPackEditor(onClose: () => void): ReactNode;
+  renderStringPackEditor?(onClose: () => void): ReactNode;
   intents: WorldViewIntents;
 }
 
