@@ -21,11 +21,11 @@ const levelText = (row: EncounterSummaryRow): string =>
 function EncounterTile(props: { row: EncounterSummaryRow; spriteUrl: string | undefined; name: string }) {
   const { row } = props;
   return (
-    <li className="flex items-center gap-2 rounded bg-slate-800 p-1.5">
+    <li className="flex items-center gap-1.5 rounded bg-slate-800 p-1">
       {props.spriteUrl ? (
-        <img src={props.spriteUrl} alt="" className="size-10 [image-rendering:pixelated]" />
+        <img src={props.spriteUrl} alt="" className="size-9 [image-rendering:pixelated]" />
       ) : (
-        <span className="flex size-10 items-center justify-center rounded bg-slate-700 text-xs text-slate-300">{`#${row.speciesId}`}</span>
+        <span className="flex size-9 shrink-0 items-center justify-center rounded bg-slate-700 text-[10px] text-slate-300">{`#${row.speciesId}`}</span>
       )}
       <span className="flex min-w-0 flex-col leading-tight">
         <span className="truncate font-semibold text-slate-100">{props.name}</span>
@@ -48,7 +48,7 @@ export function EncounterCard(props: EncounterCardProps) {
       {props.rows.length === 0 ? (
         <p className="text-slate-400">当前城镇/室内安全区无野生varnok草丛或水面遭遇。</p>
       ) : (
-        <ul className="grid grid-cols-[repeat(auto-fill,minmax(9.5rem,1fr))] gap-1.5">
+        <ul className="grid max-h-48 grid-cols-[repeat(auto-fill,minmax(7.5rem,1fr))] gap-1 overflow-y-auto pr-1">
           {props.rows.map((row) => (
             <EncounterTile
               key={`${row.poolType}-${row.speciesId}`}

@@ -65,7 +65,7 @@ export function HotbarStrip(props: HotbarStripProps) {
   return (
     <section
       aria-label="快捷键栏"
-      className={`flex gap-1.5 ${hotbarVertical ? "flex-col" : "flex-row flex-wrap items-center"} ${hotbarSwapParty ? "self-end" : "self-start"}`}
+      className={`gap-1.5 ${hotbarVertical ? "flex w-28 flex-col" : "grid w-full grid-cols-[auto_repeat(9,minmax(0,1fr))] items-center"} ${hotbarSwapParty ? "self-end" : "self-start"}`}
       style={{ opacity: props.hudOpacity ?? 1 }}
     >
       <h3 className="flex items-center gap-1 text-sm font-semibold text-slate-200">
@@ -81,7 +81,7 @@ export function HotbarStrip(props: HotbarStripProps) {
             <button
               type="button"
               title={slotTitle(index, key, slot)}
-              className={`flex h-12 w-24 flex-col justify-between rounded border px-1.5 py-1 text-left text-xs ${filled ? "border-sky-600 bg-slate-800 text-slate-100" : "border-slate-700 bg-slate-900 text-slate-500"}`}
+              className={`flex h-12 w-full flex-col justify-between rounded border px-1.5 py-1 text-left text-xs ${filled ? "border-sky-600 bg-slate-800 text-slate-100" : "border-slate-700 bg-slate-900 text-slate-500"}`}
               onClick={() => {
                 if (!filled) return;
                 setMenuSlot(undefined);

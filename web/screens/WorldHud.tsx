@@ -150,7 +150,11 @@ export function WorldHud(props: WorldHudProps) {
       )}
       <ChatPanel {...props} />
       {showControls && (
-        <OnScreenControls {...props} mobile={props.mobileSettings} />
+        <>
+          <OnScreenControls {...props} mobile={props.mobileSettings} />
+          {/* room to scroll the page's end clear of the fixed controls */}
+          <div aria-hidden className="h-40" />
+        </>
       )}
     </div>
   );
