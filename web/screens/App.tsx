@@ -99,7 +99,6 @@ export function App() {
     virtual,
     triggerActionA: input.triggerActionA,
     leaveWorld: () => {
-      panels.setStarterPicker(false);
       chat.clear();
       void world.leave();
     },

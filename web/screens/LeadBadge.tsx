@@ -1,5 +1,4 @@
 /** The toolbar's lead monster: its sprite, number and name, and whether it can follow on the ground. */
-import type { StringPack } from "../data/stringPack";
 import { battleSpriteUrl } from "../panels/battleDisplay";
 import { speciesName } from "../panels/gameNames";
 import { isFollowerSpecies } from "../protocol/world";
@@ -10,7 +9,6 @@ export interface LeadBadgeProps {
   leadIsShiny: boolean;
   nativeRuntime: boolean;
   cacheReady: boolean;
-  customStringPack: StringPack | undefined;
 }
 
 export function LeadBadge(props: LeadBadgeProps) {
@@ -22,7 +20,7 @@ export function LeadBadge(props: LeadBadgeProps) {
   return (
     <span className="flex items-center gap-1 rounded bg-slate-800 px-2 py-0.5">
       {sprite && <img src={sprite} alt="" className="size-8 [image-rendering:pixelated]" />}
-      <span>{`队首：${hasLead ? `#${id} ${speciesName(id, props.customStringPack)}` : "暂无varnok"}`}</span>
+      <span>{`队首：${hasLead ? `#${id} ${speciesName(id)}` : "暂无varnok"}`}</span>
       {hasLead && props.leadIsShiny && <span className="text-amber-300">★</span>}
       {hasLead && (
         <span className={`rounded px-1 text-xs ${isFollowerSpecies(id) ? "bg-emerald-800 text-emerald-50" : "bg-slate-700 text-slate-200"}`}>

@@ -57,7 +57,6 @@ export function WorldToolbar(props: WorldToolbarProps) {
         leadIsShiny={me?.leadIsShiny ?? false}
         nativeRuntime={props.nativeRuntime}
         cacheReady={props.cacheReady}
-        customStringPack={props.customStringPack}
       />
       <ChannelSwitcher key={`${snapshot.mapId}-${snapshot.channelId}`} channelId={snapshot.channelId} onSwitchChannel={intents.onSwitchChannel} />
       {snapshot.mapId === starterLabMapId && <ToolButton onClick={intents.onOpenStarterPicker}>领取hollin博士御三家</ToolButton>}

@@ -150,6 +150,16 @@ describe("HUD", () => {
     }
   });
 
+  it("names the encounter card's species with the string pack, and the pack on its button", () => {
+    const settings = defaultSettings();
+    settings.gameplay.showEncounterRateCard = true;
+    const pack = { packName: "测试包", locale: "zh-Hans" as const, overrides: { species: { "69": "改名芬韦" } } };
+    const view = mount(<WorldView {...props({ customStringPack: pack }, settings)} />);
+    const card = view.container.querySelector('section[aria-label="本图野生掉率卡"]') as HTMLElement;
+    expect(textOf(card.querySelector("li"))).toContain("改名芬韦");
+    expect(buttons(view.container, "字串包 (测试包)")).toHaveLength(1);
+  });
+
   it("each toggle sends its one field, and the touch mode cycles", () => {
     const intents = intentsSpy();
     const view = mount(<WorldView {...props({ intents })} />);
