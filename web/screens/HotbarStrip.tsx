@@ -81,7 +81,7 @@ export function HotbarStrip(props: HotbarStripProps) {
             <button
               type="button"
               title={slotTitle(index, key, slot)}
-              className={`flex h-12 w-full flex-col justify-between rounded border px-1.5 py-1 text-left text-xs ${filled ? "border-sky-600 bg-slate-800 text-slate-100" : "border-slate-700 bg-slate-900 text-slate-500"}`}
+              className={`flex h-14 w-full flex-col justify-between rounded border px-1.5 py-1 text-left text-xs ${filled ? "border-sky-600 bg-slate-800 text-slate-100" : "border-slate-700 bg-slate-900 text-slate-500"}`}
               onClick={() => {
                 if (!filled) return;
                 setMenuSlot(undefined);
@@ -101,9 +101,9 @@ export function HotbarStrip(props: HotbarStripProps) {
             >
               <span className="font-mono text-[10px] text-amber-300">{key}</span>
               {filled ? (
-                <span className="flex items-center gap-1 truncate">
-                  <PixelIcon kind={categoryIcons.get(slot.category) ?? "bag"} size={12} />
-                  <span className="truncate">{`${itemName(slot.itemId)} ×${slot.quantity}`}</span>
+                <span className="flex items-start gap-1">
+                  <PixelIcon kind={categoryIcons.get(slot.category) ?? "bag"} size={12} className="mt-px" />
+                  <span className="line-clamp-2 leading-tight">{`${itemName(slot.itemId)} ×${slot.quantity}`}</span>
                 </span>
               ) : (
                 <span>空</span>
