@@ -32,6 +32,8 @@ beforeEach(() => {
   mapBundleCache.clear();
 });
 afterEach(async () => {
+  // the entry prefetches the neighbouring maps; stopping under them would reset their sockets
+  await expect.poll(() => mapBundleCache.inFlight.size).toBe(0);
   unmountAll();
   await session?.logout();
   session = undefined;
