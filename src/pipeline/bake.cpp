@@ -17,8 +17,8 @@ constexpr unsigned kMaxEncoderThreads = 8;
 // One image being encoded and one waiting per thread keeps every encoder busy.
 constexpr std::size_t kImagesPerEncoder = 2;
 // Encoding takes about five times an image's pixels in memory: this many bytes of pixels at once
-// keep the bake's peak in bounds when the images are tileset atlases (1 MiB each) rather than sprites.
-constexpr std::size_t kEncoderPixelBytes = 4 * 1024 * 1024;
+// (six tileset atlases of 1 MiB; sprites are far smaller) keep the bake's peak in bounds.
+constexpr std::size_t kEncoderPixelBytes = 6 * 1024 * 1024;
 
 RomResult<void> create_root(const std::filesystem::path& root) {
     std::error_code error;

@@ -1,14 +1,16 @@
 // The bake of the full-size sample set from image files on disk, with 1, 2, 4 and 8 encoder
 // threads: wall and CPU time, peak resident memory, files and bytes written, and the bake's wall
 // time as a ratio to encoding the same images alone on one thread (the baked images encoded once
-// more, from their decoded pixels, right after each bake), with the share of the bake's CPU time
-// that this encoding takes. The sample builder and the bake run in child processes, so that the
+// more, from their decoded pixels, right after each bake; the ratio is taken between the fastest
+// runs of each, which other load on the machine disturbs least), with the share of the bake's CPU
+// time that this encoding takes. The sample builder and the bake run in child processes, so that the
 // peak memory is the bake's own.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstdio>
@@ -133,7 +135,8 @@ void BM_BakeFullSampleSet(benchmark::State& state) {
     }
     double wall = 0;
     double cpu = 0;
-    double encode_wall = 0;
+    double best_wall = 0;
+    double best_encode_wall = 0;
     double peak_kib = 0;
     Written written;
     for (auto _ : state) {
@@ -148,10 +151,12 @@ void BM_BakeFullSampleSet(benchmark::State& state) {
         }
         state.SetIterationTime(elapsed);
         wall += elapsed;
+        best_wall = best_wall > 0 ? std::min(best_wall, elapsed) : elapsed;
         cpu += seconds(usage->ru_utime) + seconds(usage->ru_stime);
         peak_kib = std::max(peak_kib, static_cast<double>(usage->ru_maxrss));
         written = measure_written(cache_root(base));
-        encode_wall += written.webp_encode_wall_seconds;
+        const double encode_wall = written.webp_encode_wall_seconds;
+        best_encode_wall = best_encode_wall > 0 ? std::min(best_encode_wall, encode_wall) : encode_wall;
     }
     const double runs = static_cast<double>(state.iterations());
     if (runs > 0) {
@@ -161,8 +166,9 @@ void BM_BakeFullSampleSet(benchmark::State& state) {
         state.counters["idle_child_rss_MiB"] = static_cast<double>(idle->ru_maxrss) / 1024;
         state.counters["files"] = written.files;
         state.counters["bytes_MiB"] = written.bytes / (1024 * 1024);
-        state.counters["encode_1t_s"] = encode_wall / runs;
-        state.counters["wall_to_encode_1t"] = wall / encode_wall;
+        state.counters["best_wall_s"] = best_wall;
+        state.counters["encode_1t_s"] = best_encode_wall;
+        state.counters["wall_to_encode_1t"] = best_wall / best_encode_wall;
         state.counters["webp_encode_cpu_s"] = written.webp_encode_cpu_seconds;
         state.counters["webp_share_pct"] = 100 * written.webp_encode_cpu_seconds / (cpu / runs);
     }
@@ -177,7 +183,7 @@ BENCHMARK(BM_BakeFullSampleSet)
     ->Arg(8)
     ->Unit(benchmark::kSecond)
     ->UseManualTime()
-    ->Iterations(2);
+    ->Iterations(3);
 
 }  // namespace
 }  // namespace varnok
