@@ -23,9 +23,9 @@ struct PoolLoad {
 
 // The bake's encoder threads. Jobs (encode one image, write its file) run side by side, but their
 // outcome reads as if they had run one by one in the order they were given: the failure that counts
-// is the earliest job's, and no job given after a known failure starts. The pool holds at most
-// `limits.jobs` jobs and `limits.bytes` bytes of images at once (a larger image only alone), so
-// that the encoders' memory stays bounded.
+// is the earliest job's, and once a job has failed no later job starts (those already running
+// finish). The pool holds at most `limits.jobs` jobs and `limits.bytes` bytes of images at once
+// (a larger image only alone), so that the encoders' memory stays bounded.
 class EncodePool {
 public:
     using Job = std::move_only_function<RomResult<void>()>;
