@@ -14,8 +14,9 @@ namespace varnok {
 namespace {
 
 constexpr unsigned kMaxEncoderThreads = 8;
-// One image being encoded and one waiting per thread keeps every encoder busy.
-constexpr std::size_t kImagesPerEncoder = 2;
+// Sprites queued deep enough to keep every encoder busy while the baking thread is off its core;
+// the pixel budget below, not this count, bounds their memory.
+constexpr std::size_t kImagesPerEncoder = 8;
 // Encoding takes about five times an image's pixels in memory: this many bytes of pixels at once
 // (six tileset atlases of 1 MiB; sprites are far smaller) keep the bake's peak in bounds.
 constexpr std::size_t kEncoderPixelBytes = 6 * 1024 * 1024;
