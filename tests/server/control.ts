@@ -12,6 +12,8 @@ type Args = Readonly<Record<string, unknown>>;
 
 const text = (args: Args, key: string): string | undefined => (typeof args[key] === "string" ? (args[key] as string) : undefined);
 const number = (args: Args, key: string): number | undefined => (typeof args[key] === "number" ? (args[key] as number) : undefined);
+const record = (args: Args, key: string): Args | undefined =>
+  typeof args[key] === "object" && args[key] !== null && !Array.isArray(args[key]) ? (args[key] as Args) : undefined;
 const required = <T>(value: T | undefined, key: string): T => {
   if (value === undefined) throw new Error(`missing argument ${key}`);
   return value;
@@ -35,7 +37,7 @@ const commands = new Map<string, (control: StandInControl, args: Args) => unknow
         text(args, "sessionId"),
       ),
   ],
-  ["start-battle", (control, args) => control.startBattle(text(args, "sessionId"))],
+  ["start-battle", (control, args) => control.startBattle(text(args, "sessionId"), record(args, "change"))],
   ["finish-battle", (control, args) => control.finishBattle(text(args, "sessionId"))],
   ["script-world-entry", (control, args) => control.scriptWorldEntry(...((args.answers as never[] | undefined) ?? []))],
   ["set-server-full", (control, args) => control.setServerFull(args.full === true)],

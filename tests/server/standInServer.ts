@@ -12,7 +12,7 @@ import { WebSocketTransport } from "@colyseus/ws-transport";
 import { WebSocket as NodeWebSocket } from "ws";
 import { accessToken, characterFixture, queueStatusFixture, queueTicketFixture } from "./fixtures";
 import { errorEnvelope, matchRoute, type RestAnswer, type RestContext, type RestRequest } from "./restRoutes";
-import { defineBattleRoom, startBattle, type BattleRoom } from "./battleRoom";
+import { defineBattleRoom, startBattle, type BattleRoom, type BattleStateChange } from "./battleRoom";
 import { controlPathPrefix, runControlCommand } from "./control";
 import { MapBook } from "./mapBook";
 import { RoomRegistry, type LoggedRoomMessage, type StandInRoomName } from "./roomRegistry";
@@ -67,8 +67,8 @@ export interface StandInControl {
   kick(sessionId?: string): void;
   /** "map_transfer" to the target map with a fresh seat reservation */
   transfer(targetMapId: string, options?: TransferOptions, sessionId?: string): Promise<void>;
-  /** opens a battle room and sends "battle_started"; returns the battle room's id */
-  startBattle(sessionId?: string): Promise<string>;
+  /** opens a battle room and sends "battle_started"; `change` replaces fields of its states; returns the battle room's id */
+  startBattle(sessionId?: string, change?: BattleStateChange): Promise<string>;
   /** the finished snapshot with its settlement, then the battle room closes */
   finishBattle(sessionId?: string): Promise<void>;
   /** back to the fixtures: no scripts, not full, pristine maps, empty logs */
@@ -220,7 +220,7 @@ export async function startStandInServer(options: { port?: number } = {}): Promi
     kick: (sessionId) => kickDuplicateLogin(worldClient(sessionId)),
     transfer: (targetMapId, transferOptions, sessionId) =>
       sendMapTransfer({ registry, maps }, worldClient(sessionId), targetMapId, transferOptions),
-    startBattle: (sessionId) => startBattle(worldClient(sessionId)),
+    startBattle: (sessionId, change) => startBattle(worldClient(sessionId), change),
     finishBattle: (sessionId) => {
       const seated = sessionId ? registry.find(sessionId) : registry.latest("battle");
       return (seated.room as BattleRoom).finish();
