@@ -30,8 +30,8 @@ export function defineBattleRoom(registry: RoomRegistry) {
       client.send("battle_state", this.snapshot());
     }
 
-    onLeave(client: Client) {
-      registry.unseat(client.sessionId);
+    onLeave(client: Client, code?: number) {
+      registry.unseat(client.sessionId, code);
     }
 
     snapshot(finished = false) {
@@ -44,10 +44,10 @@ export function defineBattleRoom(registry: RoomRegistry) {
       };
     }
 
-    /** The settlement snapshot, then the room closes with a consented leave. */
-    async finish(): Promise<void> {
+    /** The settlement snapshot, then the room closes, unless the clients are to leave it themselves. */
+    async finish(close = true): Promise<void> {
       this.broadcast("battle_state", this.snapshot(true));
-      await this.disconnect();
+      if (close) await this.disconnect();
     }
 
     private takeAction(raw: unknown): void {
