@@ -8,6 +8,8 @@ import { matchMaker, Room, type Client } from "@colyseus/core";
 import { battleSettlementFixture, battleStartedFixture, battleStateFixture } from "./roomFixtures";
 import type { RoomRegistry, SeatedClient } from "./roomRegistry";
 
+const turnSeconds = 30;
+
 /** Fields of the battle state that replace the fixture's. */
 export type BattleStateChange = Readonly<Record<string, unknown>>;
 
@@ -15,6 +17,7 @@ export function defineBattleRoom(registry: RoomRegistry) {
   return class BattleRoom extends Room {
     private turn = 1;
     private change: BattleStateChange = {};
+    private readonly startedAtEpochMs = Date.now();
 
     onCreate(options: { change?: BattleStateChange }) {
       this.autoDispose = true;
@@ -37,6 +40,9 @@ export function defineBattleRoom(registry: RoomRegistry) {
     snapshot(finished = false) {
       return {
         ...battleStateFixture(),
+        // live clocks, so the page shows a running battle
+        startedAtEpochMs: this.startedAtEpochMs,
+        turnDeadlineAtMs: Date.now() + turnSeconds * 1000,
         ...this.change,
         battleRoomId: this.roomId,
         turn: this.turn,
