@@ -121,9 +121,10 @@ test("every action tab sends its one action with exactly its keys; refusals show
     assert.deepEqual(await nextMessage("battle", seen), { type: "battle_action", message: body });
     seen += 1;
   };
-  const expectRefused = async (body) => {
+  const expectRefused = async (body, label) => {
     await expectSent(body);
     await toast.waitFor();
+    if (label) await shot(page, label);
     // the toast lies above the overlay: its own button takes the click
     await toast.getByRole("button", { name: "关闭" }).click();
     await toast.waitFor({ state: "detached" });
@@ -135,7 +136,7 @@ test("every action tab sends its one action with exactly its keys; refusals show
 
   await tab("切换");
   await overlay.getByRole("button", { name: /^小火 Lv\.5/ }).click();
-  await expectRefused({ actionType: "switch", partySlotIndex: 2 });
+  await expectRefused({ actionType: "switch", partySlotIndex: 2 }, "refused");
 
   await tab("varn_sphere (3)");
   await overlay.getByRole("button", { name: `投掷 ${name("items", 4)} (剩余 ×3)` }).click();

@@ -144,7 +144,7 @@ export function App() {
       {world.world.kick && <KickBanner kick={world.world.kick} onDismiss={world.clearKick} />}
       {feedback.toast && (
         // over a battle the toast floats above the overlay, where the server's refusals must be read
-        <div className={battle ? "fixed inset-x-0 top-3 z-50 mx-auto w-full max-w-xl px-3" : "contents"}>
+        <div className={battle ? "fixed inset-x-3 top-3 z-50 mx-auto max-w-xl rounded-md bg-slate-950 shadow-lg" : "contents"}>
           <ToastNotice toast={feedback.toast} onClose={feedback.actions.clearToast} />
         </div>
       )}
