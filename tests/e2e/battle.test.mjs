@@ -134,6 +134,15 @@ test("every action tab sends its one action with exactly its keys; refusals show
   await expectSent({ actionType: "move", moveSlotIndex: 1 });
   await overlay.getByText("第 2 回合").waitFor();
 
+  // The own active's summary lies above the overlay; Escape closes the summary only.
+  await overlay.getByRole("button", { name: "资料" }).click();
+  const summary = page.getByRole("dialog", { name: `${name("species", 4)} 的资料` });
+  await summary.getByText("已掌握招式").waitFor();
+  await shot(page, "summary");
+  await page.keyboard.press("Escape");
+  await summary.waitFor({ state: "detached" });
+  assert.equal(await overlay.isVisible(), true);
+
   await tab("切换");
   await overlay.getByRole("button", { name: /^小火 Lv\.5/ }).click();
   await expectRefused({ actionType: "switch", partySlotIndex: 2 }, "refused");
