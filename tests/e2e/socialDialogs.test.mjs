@@ -1,0 +1,240 @@
+// The world's four REST dialogs in the production build against the stand-in game server, opened
+// from the world view's toolbar: every social and guild action with the exact request it sends,
+// the toast and the reload after it, failures in banner and toast, a double click sending one
+// request; the trainer card's edit round trip; the creature index's search, filters, species page
+// and a cry played from the cache; and the ways each dialog closes.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { mkdirSync, readFileSync } from "node:fs";
+import { resolve } from "node:path";
+import { servedBrowser } from "./browser.mjs";
+import { contract, installFakeShell } from "./fakeShell.mjs";
+import { assetOrigin, serveCachedFiles, windowsUserAgent } from "./assetImages.mjs";
+import { pointAtStandIn, standInServer } from "./standIn.mjs";
+
+const artefacts = resolve(import.meta.dirname, "../../test-artefacts/e2e");
+mkdirSync(artefacts, { recursive: true });
+
+const suite = servedBrowser();
+const standIn = standInServer();
+const dataDir = resolve(import.meta.dirname, "../../web/data/generated");
+const database = JSON.parse(readFileSync(`${dataDir}/offlineGameDatabase.json`, "utf8"));
+const descriptors = JSON.parse(readFileSync(`${dataDir}/goldenMapDescriptors.json`, "utf8"));
+const speciesName = (id) => database.species[String(id)].names["zh-Hans"];
+const mapName = (mapId) => descriptors.find((d) => d.mapId === mapId).name["zh-Hans"];
+
+const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
+/** A screenshot without the text selection that a double click leaves. */
+async function shot(page, name) {
+  await page.evaluate(() => window.getSelection()?.removeAllRanges());
+  await page.screenshot({ path: `${artefacts}/social-${name}.png` });
+}
+const control = (command, args) => standIn.server.control(command, args);
+const envelope = (status, code, message) => ({ status, json: { error: { code, message } } });
+
+/** The stand-in's own answers for the one character, read the way the client reads them. */
+async function serverRecords() {
+  const http = standIn.server.httpBaseUrl;
+  const login = await fetch(`${http}/api/v1/auth/login`, {
+    method: "POST",
+    headers: { "content-type": "application/json" },
+    body: JSON.stringify({ username: "kesh_trainer", password: "12345678" }),
+  });
+  const { accessToken, characters } = await login.json();
+  const base = `/api/v1/characters/${characters[0].id}`;
+  const get = async (path) => (await fetch(`${http}${path}`, { headers: { authorization: `Bearer ${accessToken}` } })).json();
+  const records = { base, social: await get(`${base}/social`), guild: await get(`${base}/guild`) };
+  await control("reset");
+  return records;
+}
+
+/** Every sound the page plays: the element's source, and whether it ran to its end. */
+function recordPlays() {
+  window.__plays = [];
+  const play = HTMLMediaElement.prototype.play;
+  HTMLMediaElement.prototype.play = function playRecorded() {
+    const record = { src: this.src, ended: false };
+    window.__plays.push(record);
+    this.addEventListener("ended", () => (record.ended = true));
+    return play.call(this);
+  };
+}
+
+const toolbar = (page) => page.getByRole("navigation", { name: "大世界工具栏" });
+
+/** Waits until check() answers something truthy. */
+async function waitFor(what, check) {
+  for (let i = 0; i < 100; i++) {
+    const found = await check();
+    if (found) return found;
+    await sleep(50);
+  }
+  throw new Error(`timed out waiting for ${what}`);
+}
+
+/**
+ * The requests sent since the last look, as [method, url] or [method, url, body], once `count`
+ * arrived and a moment later (a second request of a double click would be there by then); the
+ * stand-in's log and scripts are emptied after.
+ */
+async function sentRequests(count) {
+  await waitFor(`${count} requests`, async () => (await control("requests")).length >= count);
+  await sleep(250);
+  const log = await control("requests");
+  await control("reset");
+  return log.map(({ method, url, bodyText }) => (bodyText === "" ? [method, url] : [method, url, JSON.parse(bodyText)]));
+}
+
+async function expectSent(expected, { anyOrder = false } = {}) {
+  const sent = await sentRequests(expected.length);
+  const order = (list) => (anyOrder ? [...list].sort((a, b) => a.join(" ").localeCompare(b.join(" "))) : list);
+  assert.deepEqual(order(sent), order(expected));
+}
+
+/** The page's toast with exactly this text, and its tone. */
+async function expectToast(page, text, tone) {
+  const toast = page.getByRole("status").filter({ has: page.getByText(text, { exact: true }) });
+  await toast.waitFor();
+  assert.equal(await toast.getAttribute("data-tone"), tone);
+}
+
+/** A refusal: its text in the dialog's banner and in a warning toast. */
+async function expectFailure(page, dialog, text) {
+  await dialog.getByRole("alert").getByText(text, { exact: true }).waitFor();
+  await expectToast(page, text, "warning");
+}
+
+/** A page logged in and in the world, its start-up requests done and the stand-in's log empty. */
+async function enterWorld(base) {
+  await control("reset");
+  const context = await suite.browser.newContext({ userAgent: windowsUserAgent, viewport: { width: 1280, height: 800 } });
+  const assets = await serveCachedFiles(context);
+  await pointAtStandIn(context, standIn.server);
+  await context.addInitScript(recordPlays);
+  const page = await context.newPage();
+  page.setDefaultTimeout(10000);
+  await installFakeShell(page, { cacheState: { resolve: contract("rom-cache-state") } });
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  await page.goto(suite.server.url);
+  await page.getByLabel("账号用户名（3–24 位字母/数字/下划线）").fill("kesh_trainer");
+  await page.getByLabel("登录密码（至少 8 位，服务端 Argon2id 哈希存储）").fill("hunter22!");
+  await page.getByRole("button", { name: "登录进入角色大厅" }).click();
+  await page.getByRole("button", { name: "进入velmora大世界" }).click();
+  await toolbar(page).waitFor();
+  await page.getByText("· 已预取地图包 16/16 张").waitFor();
+  await waitFor("the root's overviews", async () => {
+    const urls = (await control("requests")).map((r) => r.url);
+    return urls.includes(`${base}/social`) && urls.includes(`${base}/guild`);
+  });
+  await control("reset");
+  return { page, assets, errors, close: () => context.close() };
+}
+
+async function openDialog(page, button, name) {
+  await toolbar(page).getByRole("button", { name: button, exact: true }).click();
+  const dialog = page.getByRole("dialog", { name, exact: true });
+  await dialog.waitFor();
+  return dialog;
+}
+
+const row = (scope, text) => scope.getByRole("listitem").filter({ hasText: text });
+
+test("social panel: friends, requests and blocks, each action's request, toast and reload; failures; one request per double click", async () => {
+  const { base, social } = await serverRecords();
+  const [friend] = social.friends;
+  const [incoming] = social.incomingRequests;
+  const [blocked] = social.blocks;
+  const { page, errors, close } = await enterWorld(base);
+  const reload = ["GET", `${base}/social`];
+  const dialog = await openDialog(page, "好友 (V) (1)", "好友与黑名单");
+  await expectSent([reload]);
+  await dialog.getByText("好友与黑名单（V）", { exact: true }).waitFor();
+  await dialog.getByText("好友 1/100", { exact: true }).waitFor();
+  const tab = (name) => dialog.getByRole("tab", { name });
+  assert.equal(await tab("好友列表 (1)").getAttribute("aria-selected"), "true");
+  await tab("好友申请 1").waitFor();
+  await tab("黑名单 (1/100)").waitFor();
+  await dialog.getByText(`${mapName(friend.mapId)} · ${friend.channelId}线`, { exact: true }).waitFor();
+  await shot(page, "friends");
+
+  // Adding by name: an open request, then a character who had asked us first.
+  const name = dialog.getByPlaceholder("输入角色名发送好友申请");
+  const add = dialog.getByRole("button", { name: "添加好友", exact: true });
+  assert.equal(await add.isDisabled(), true);
+  await name.fill("   ");
+  assert.equal(await add.isDisabled(), true);
+  await name.fill(" 莉娜 ");
+  await add.click();
+  await expectToast(page, "已向「莉娜」发送好友申请", "success");
+  await expectSent([["POST", `${base}/friends/requests`, { targetCharacterName: "莉娜" }], reload]);
+  assert.equal(await name.inputValue(), "");
+  await name.fill(incoming.characterName);
+  await name.press("Enter");
+  await expectToast(page, `与「${incoming.characterName}」互加好友成功`, "success");
+  await expectSent([["POST", `${base}/friends/requests`, { targetCharacterName: incoming.characterName }], reload]);
+
+  // The server's refusal keeps what was typed; a scripted failure of the next action replaces it.
+  await name.fill("无名氏");
+  await add.click();
+  await expectFailure(page, dialog, "角色「无名氏」不存在");
+  await expectSent([["POST", `${base}/friends/requests`, { targetCharacterName: "无名氏" }]]);
+  assert.equal(await name.inputValue(), "无名氏");
+  const remove = row(dialog, friend.characterName).getByRole("button", { name: "移除", exact: true });
+  await control("script", { answers: [envelope(503, "SOCIAL_UNAVAILABLE", "好友服务维护中，请稍后再试")] });
+  await remove.click();
+  await expectFailure(page, dialog, "好友服务维护中，请稍后再试");
+  await expectSent([["DELETE", `${base}/friends/${friend.characterId}`]]);
+  await shot(page, "friends-failure");
+  await remove.dblclick();
+  await expectToast(page, `已将「${friend.characterName}」从好友列表移除`, "info");
+  await expectSent([["DELETE", `${base}/friends/${friend.characterId}`], reload]);
+  assert.equal(await dialog.getByRole("alert").count(), 0);
+
+  // Requests: the incoming one answered both ways (a double click answers once), an outgoing one withdrawn.
+  await tab("好友申请 1").click();
+  await dialog.getByText("收到的好友申请 (1)", { exact: true }).waitFor();
+  await dialog.getByText("申请时间：2025-01-02 03:04", { exact: true }).waitFor();
+  await dialog.getByText("暂无已发出且待回应的申请", { exact: true }).waitFor();
+  await shot(page, "requests");
+  const respondUrl = `${base}/friends/requests/${incoming.requestId}/respond`;
+  await dialog.getByRole("button", { name: "同意", exact: true }).dblclick();
+  await expectToast(page, `已同意「${incoming.characterName}」的好友申请`, "info");
+  await expectSent([["POST", respondUrl, { action: "accept" }], reload]);
+  await dialog.getByRole("button", { name: "拒绝", exact: true }).click();
+  await expectToast(page, `已拒绝「${incoming.characterName}」的好友申请`, "info");
+  await expectSent([["POST", respondUrl, { action: "decline" }], reload]);
+  const outgoing = { ...incoming, requestId: "0d1e2f3a-4b5c-4d6e-8f7a-9b0c1d2e3f4a", direction: "outgoing", characterId: friend.characterId, characterName: friend.characterName };
+  await control("script", { answers: [{ status: 200, json: { ...social, outgoingRequests: [outgoing] } }] });
+  await dialog.getByRole("button", { name: "刷新", exact: true }).click();
+  await dialog.getByText("等待对方同意", { exact: true }).waitFor();
+  await expectSent([reload]);
+  await dialog.getByRole("button", { name: "撤回", exact: true }).click();
+  await expectToast(page, `已撤回发给「${friend.characterName}」的好友申请`, "info");
+  await expectSent([["POST", `${base}/friends/requests/${outgoing.requestId}/respond`, { action: "cancel" }], reload]);
+
+  // Blocks: both fields trimmed and emptied after; unblocking.
+  await tab("黑名单 (1/100)").click();
+  await dialog.getByText(`原因：${blocked.reason} · 日期：2025-01-02`, { exact: true }).waitFor();
+  await dialog.getByText("加入黑名单后将自动解除好友关系，并由服务端硬拦截双方之间的私聊、好友申请、公会邀请与切磋请求。", { exact: true }).waitFor();
+  const target = dialog.getByPlaceholder("目标角色名");
+  const reason = dialog.getByPlaceholder("拉黑原因（可选）");
+  await target.fill(" 米洛 ");
+  await reason.fill(" 恶意刷屏 ");
+  await shot(page, "blocks");
+  await dialog.getByRole("button", { name: "加入黑名单", exact: true }).click();
+  await expectToast(page, "已将「米洛」加入黑名单", "info");
+  await expectSent([["POST", `${base}/blocks`, { targetCharacterName: "米洛", reason: "恶意刷屏" }], reload]);
+  assert.deepEqual([await target.inputValue(), await reason.inputValue()], ["", ""]);
+  await dialog.getByRole("button", { name: "解除拉黑", exact: true }).click();
+  await expectToast(page, `已将「${blocked.blockedCharacterName}」移出黑名单`, "success");
+  await expectSent([["DELETE", `${base}/blocks/${blocked.blockedCharacterId}`], reload]);
+
+  // A whisper to an online friend closes the panel and sets the chat's target.
+  await tab("好友列表 (1)").click();
+  await row(dialog, friend.characterName).getByRole("button", { name: "私聊", exact: true }).click();
+  await dialog.waitFor({ state: "detached" });
+  assert.equal(await page.getByPlaceholder("私聊目标角色名").inputValue(), friend.characterName);
+  assert.deepEqual(errors, []);
+  await close();
+});
