@@ -60,6 +60,13 @@ function recordPlays() {
   };
 }
 
+/** The body of "rpg_state" for a character with this gold and nothing else. */
+const rpgState = (characterId, gold) => ({
+  characterId, gold, shunnetStepsRemaining: 0, respawnMapId: "MAP_CORVIN_TOWN",
+  shinyCounter: { totalWildEncounters: 0, encountersSinceLastShiny: 0, totalShinyEncounters: 0 },
+  badges: [], defeatedTrainers: [], hasStarter: false, party: [], bag: [], currentMartItems: [],
+});
+
 const toolbar = (page) => page.getByRole("navigation", { name: "大世界工具栏" });
 
 /** Waits until check() answers something truthy. */
@@ -235,6 +242,144 @@ test("social panel: friends, requests and blocks, each action's request, toast a
   await row(dialog, friend.characterName).getByRole("button", { name: "私聊", exact: true }).click();
   await dialog.waitFor({ state: "detached" });
   assert.equal(await page.getByPlaceholder("私聊目标角色名").inputValue(), friend.characterName);
+  assert.deepEqual(errors, []);
+  await close();
+});
+
+test("guild: the leader's member actions, message of the day, invitation and disbanding; a member leaves; without a guild, creating and answering invitations", async () => {
+  const { base, guild: overview, social } = await serverRecords();
+  const me = overview.guild.members[0];
+  const [friend] = social.friends;
+  const officer = { ...me, characterId: "b7c8d9e0-f1a2-4b3c-8d4e-5f6a7b8c9d0e", characterName: "米洛", role: "officer", mapId: "MAP_ROUTE1", channelId: 2 };
+  const member = { ...me, characterId: friend.characterId, characterName: friend.characterName, role: "member", online: false };
+  const withMembers = (myRole, motto = "") => ({
+    ...overview,
+    guild: { ...overview.guild, motto, myRole, memberCount: 3, members: [{ ...me, role: myRole }, officer, member] },
+  });
+  const invite = { ...overview.guild.outgoingInvites[0], inviterCharacterName: "米洛" };
+  const noGuild = { ...overview, guild: null, incomingInvites: [invite] };
+  const { page, errors, close } = await enterWorld(base);
+  const reload = ["GET", `${base}/guild`];
+  const button = (scope, name) => scope.getByRole("button", { name, exact: true });
+
+  await control("script", { answers: [{ status: 200, json: withMembers("leader") }] });
+  const dialog = await openDialog(page, "公会 [MS]", "公会");
+  await expectSent([reload]);
+  /** The dialog shows this overview after a refresh. */
+  const show = async (shown) => {
+    await control("script", { answers: [{ status: 200, json: shown }] });
+    await button(dialog, "刷新").click();
+    await expectSent([reload]);
+  };
+
+  await dialog.getByText("[MS] 晨星会", { exact: true }).waitFor();
+  await dialog.getByText("成员 3/50 · 你的职位：会长", { exact: true }).waitFor();
+  await dialog.getByText("公会成员（3/50）", { exact: true }).waitFor();
+  await row(dialog, "米洛").getByText(`${mapName("MAP_ROUTE1")} · 2线`, { exact: true }).waitFor();
+  await row(dialog, member.characterName).getByText("离线", { exact: true }).waitFor();
+  assert.equal(await row(dialog, me.characterName).getByRole("button").count(), 0);
+  assert.deepEqual(await row(dialog, "米洛").getByRole("button").allTextContents(), ["降为成员", "转让会长", "踢出"]);
+  assert.deepEqual(await row(dialog, member.characterName).getByRole("button").allTextContents(), ["升为副会长", "转让会长", "踢出"]);
+  assert.equal(await button(dialog, "退出公会").count(), 0);
+  await shot(page, "guild-leader");
+
+  const memberActions = [
+    [officer, "降为成员", ["PATCH", `${base}/guild/members/${officer.characterId}/role`, { role: "member" }], "已将「米洛」设为成员", "success"],
+    [member, "升为副会长", ["PATCH", `${base}/guild/members/${member.characterId}/role`, { role: "officer" }], `已将「${member.characterName}」设为副会长`, "success"],
+    [member, "转让会长", ["POST", `${base}/guild/transfer-leader`, { targetCharacterId: member.characterId }], `已将会长职务转让给「${member.characterName}」`, "success"],
+    [officer, "踢出", ["DELETE", `${base}/guild/members/${officer.characterId}`], "已将「米洛」移出公会", "info"],
+  ];
+  for (const [target, label, request, toast, tone] of memberActions) {
+    await button(row(dialog, target.characterName), label).click();
+    await expectToast(page, toast, tone);
+    await expectSent([request, reload]);
+    await show(withMembers("leader"));
+  }
+
+  // The message of the day, trimmed, and empty; a double click saves once.
+  const motd = dialog.getByPlaceholder("编辑公会每日公告…");
+  await motd.fill("  周末一起挑战grisk道馆  ");
+  await button(dialog, "保存公告").dblclick();
+  await expectToast(page, "公会公告（MOTD）已更新", "success");
+  await expectSent([["PATCH", `${base}/guild/motd`, { motto: "周末一起挑战grisk道馆" }], reload]);
+  await motd.fill("");
+  await button(dialog, "保存公告").click();
+  await expectSent([["PATCH", `${base}/guild/motd`, { motto: "" }], reload]);
+
+  // Inviting by name; an unknown name is refused by the server.
+  const inviteName = dialog.getByPlaceholder("输入目标角色名邀请入会");
+  assert.equal(await button(dialog, "邀请入会").isDisabled(), true);
+  await inviteName.fill(" 无名氏 ");
+  await button(dialog, "邀请入会").click();
+  await expectFailure(page, dialog, "角色「无名氏」不存在");
+  await expectSent([["POST", `${base}/guild/invites`, { targetCharacterName: "无名氏" }]]);
+  await inviteName.fill(friend.characterName);
+  await button(dialog, "邀请入会").click();
+  await expectToast(page, `已向「${friend.characterName}」发出公会邀请`, "success");
+  await expectSent([["POST", `${base}/guild/invites`, { targetCharacterName: friend.characterName }], reload]);
+  assert.equal(await inviteName.inputValue(), "");
+
+  // Disbanding asks first; a refusal keeps the question open.
+  await button(dialog, "解散公会").click();
+  await dialog.getByText("确认解散公会？此操作不可撤销。", { exact: true }).waitFor();
+  await button(dialog, "取消").click();
+  await button(dialog, "解散公会").click();
+  await control("script", { answers: [envelope(409, "GUILD_BATTLE_RUNNING", "公会战进行中，暂不可解散")] });
+  await button(dialog, "确认解散").click();
+  await expectFailure(page, dialog, "公会战进行中，暂不可解散");
+  await expectSent([["DELETE", `${base}/guild`]]);
+  await shot(page, "guild-disband-failure");
+  await button(dialog, "确认解散").click();
+  await expectToast(page, "公会已解散", "info");
+  await expectSent([["DELETE", `${base}/guild`], reload]);
+  assert.equal(await button(dialog, "确认解散").count(), 0);
+  assert.equal(await dialog.getByRole("alert").count(), 0);
+
+  // A plain member reads the message, has no member buttons and may leave.
+  await show(withMembers("member", "欢迎新人，周末集合"));
+  await dialog.getByText("欢迎新人，周末集合", { exact: true }).waitFor();
+  assert.equal(await dialog.getByPlaceholder("编辑公会每日公告…").count(), 0);
+  assert.equal(await dialog.getByPlaceholder("输入目标角色名邀请入会").count(), 0);
+  assert.equal(await dialog.getByRole("list").getByRole("button").count(), 0);
+  await shot(page, "guild-member");
+  await button(dialog, "退出公会").click();
+  await expectToast(page, "你已退出当前公会", "info");
+  await expectSent([["POST", `${base}/guild/leave`], reload]);
+
+  // Without a guild: creating one (the tag upper-cased as typed) and answering an invitation.
+  await show(noGuild);
+  await dialog.getByText("公会（Team · G）", { exact: true }).waitFor();
+  await dialog.getByText(`收到的公会邀请 (1)`, { exact: true }).waitFor();
+  await dialog.getByText("邀请人：米洛", { exact: true }).waitFor();
+  await dialog.getByText("费用：5,000 金币", { exact: true }).waitFor();
+  // With an RPG state the character's gold shows beside the cost, both with digit grouping.
+  await control("push", { type: "rpg_state", message: rpgState(me.characterId, 123456) });
+  await toolbar(page).getByRole("button", { name: "背包 · ₽123456", exact: true }).waitFor();
+  await dialog.getByText("费用：5,000 金币（持有 123,456）", { exact: true }).waitFor();
+  const create = button(dialog, "支付 5,000 金币并创建公会");
+  const guildName = dialog.getByPlaceholder("例如：corvin镇冒险团");
+  const tag = dialog.getByPlaceholder("VLM");
+  await guildName.fill("林");
+  await tag.pressSequentially(" ab ");
+  assert.equal(await tag.inputValue(), " AB ");
+  assert.equal(await create.isDisabled(), true);
+  await guildName.fill(" 林间冒险团 ");
+  await dialog.getByPlaceholder("欢迎加入，友好交流！").fill(" 欢迎 ");
+  await shot(page, "guild-none");
+  await create.dblclick();
+  await expectToast(page, "已创建公会 [AB] 林间冒险团（剩余金币 1000）", "success");
+  await expectSent([["POST", `${base}/guild`, { name: "林间冒险团", tag: "AB", motto: "欢迎" }], reload]);
+  await dialog.getByText("[MS] 晨星会", { exact: true }).waitFor();
+
+  const respondUrl = `${base}/guild/invites/${invite.inviteId}/respond`;
+  await show(noGuild);
+  await button(dialog, "接受加入").click();
+  await expectToast(page, `已加入公会「${invite.guildName}」`, "success");
+  await expectSent([["POST", respondUrl, { action: "accept" }], reload]);
+  await show(noGuild);
+  await button(dialog, "拒绝").click();
+  await expectToast(page, `已拒绝公会「${invite.guildName}」的邀请`, "info");
+  await expectSent([["POST", respondUrl, { action: "decline" }], reload]);
   assert.deepEqual(errors, []);
   await close();
 });
