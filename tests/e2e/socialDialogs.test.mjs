@@ -383,3 +383,62 @@ test("guild: the leader's member actions, message of the day, invitation and dis
   assert.deepEqual(errors, []);
   await close();
 });
+
+/** The image's source and whether it loaded. */
+const imageState = (image) => image.evaluate((img) => img.decode().then(() => [img.src, img.naturalWidth > 0], () => [img.src, false]));
+
+test("trainer card: the server's card, the motto and favourite edited and saved, refused drafts, a failed save, one request per double click", async () => {
+  const { base } = await serverRecords();
+  const { page, assets, errors, close } = await enterWorld(base);
+  const card = ["GET", `${base}/trainer-card`];
+  const dialog = await openDialog(page, "名片 (C)", "训练家名片");
+  await expectSent([card]);
+  for (const text of ["训练家名片（Trainer Card）", "TC-0001 · 起始地区：velmora（Velmora）", "凯什_01", "男性训练家 (kesh)",
+    "宿敌：tarek", "生日（建角）：2025-01-02", "游戏时长：6 分 0 秒", "持有金币：3000 G", `展示：#004 ${speciesName(4)}`,
+    "1 / 2", "已拥 / 已遇", "1 胜 / 2 负", "击败训练家 3", "★ 0", "总遇 12", "已获得 0 / 8", "格里斯克市 · 布洛", "可挑战"]) {
+    await dialog.getByText(text, { exact: true }).waitFor();
+  }
+  const favourite = dialog.getByRole("img", { name: "展示精灵" });
+  assert.deepEqual(await imageState(favourite), [`${assetOrigin}sprites/battle/4_front.webp`, true]);
+  const motto = dialog.getByRole("textbox", { name: "个性签名" });
+  const species = dialog.getByRole("spinbutton", { name: "展示精灵编号" });
+  const save = dialog.getByRole("button", { name: "保存名片", exact: true });
+  assert.deepEqual([await motto.inputValue(), await species.inputValue()], ["向前冲", "4"]);
+  await shot(page, "trainer-card");
+
+  // Saved: the trimmed motto and the new favourite; the answer's card is shown and fills the fields again.
+  await motto.fill("  一起去看海  ");
+  await species.fill("25");
+  await save.dblclick();
+  await dialog.getByRole("status").getByText("名片签名与展示精灵已保存", { exact: true }).waitFor();
+  await expectSent([["PATCH", `${base}/trainer-card`, { motto: "一起去看海", favoriteSpeciesId: 25 }]]);
+  await dialog.getByText(`展示：#025 ${speciesName(25)}`, { exact: true }).waitFor();
+  assert.deepEqual([await motto.inputValue(), await species.inputValue()], ["一起去看海", "25"]);
+  assert.deepEqual(await imageState(favourite), [`${assetOrigin}sprites/battle/25_front.webp`, true]);
+  assert.ok(assets.includes("sprites/battle/25_front.webp"));
+  await shot(page, "trainer-card-saved");
+
+  // Drafts that are no whole number from 1 to 649 are refused here and nothing is sent.
+  for (const draft of ["0", "650", "12.5", "1e3"]) {
+    await species.fill(draft);
+    await save.click();
+    await dialog.getByRole("alert").getByText("展示精灵编号须为 1–649 之间的整数，或留空", { exact: true }).waitFor();
+    assert.equal(await dialog.getByRole("status").count(), 0);
+  }
+  assert.deepEqual(await control("requests"), []);
+
+  // An empty favourite is none; the server's refusal shows its message.
+  await species.fill("");
+  await save.click();
+  await dialog.getByText("未设置展示精灵", { exact: true }).waitFor();
+  await expectSent([["PATCH", `${base}/trainer-card`, { motto: "一起去看海", favoriteSpeciesId: null }]]);
+  await control("script", { answers: [envelope(400, "VALIDATION_ERROR", "个性签名含有不允许的词语")] });
+  await motto.fill("不允许的词语");
+  await save.click();
+  await dialog.getByRole("alert").getByText("个性签名含有不允许的词语", { exact: true }).waitFor();
+  await expectSent([["PATCH", `${base}/trainer-card`, { motto: "不允许的词语", favoriteSpeciesId: null }]]);
+  assert.equal(await motto.inputValue(), "不允许的词语");
+  await shot(page, "trainer-card-failure");
+  assert.deepEqual(errors, []);
+  await close();
+});
