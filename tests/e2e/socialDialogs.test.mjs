@@ -442,3 +442,108 @@ test("trainer card: the server's card, the motto and favourite edited and saved,
   assert.deepEqual(errors, []);
   await close();
 });
+
+test("creature index: progress and a species' page from the server, search, filters and generations, a cry played from the cache, a failed page", async () => {
+  const { base } = await serverRecords();
+  const { page, assets, errors, close } = await enterWorld(base);
+  const detailOf = (id) => ["GET", `/api/v1/varndex/species/${id}`];
+  const dialog = await openDialog(page, "图鉴 (N)", "全国图鉴");
+  // Species 1 is asked for at once; the progress then selects its first entry.
+  await expectSent([["GET", `${base}/varndex`], detailOf(1), detailOf(4)], { anyOrder: true });
+  const list = dialog.getByRole("list", { name: "物种列表" });
+  const listed = () => list.getByRole("button").evaluateAll((rows) => rows.map((r) => Number(r.textContent.slice(1, 4))));
+  const rowOf = (id) => list.getByRole("button").filter({ hasText: `#${String(id).padStart(3, "0")}` });
+  const capLine = (count) => dialog.getByText(`共 ${count} 条结果，已显示前 200 条，请用搜索或世代筛选定位`, { exact: true });
+
+  await dialog.getByText("全国图鉴（Gen 1–5 · #001–#649）", { exact: true }).waitFor();
+  await dialog.getByText("已遇 2 / 649 · 已捕获 1 · 闪光 0", { exact: true }).waitFor();
+  assert.equal(await rowOf(4).getAttribute("aria-pressed"), "true");
+  assert.equal(await rowOf(4).getByText("已捕获", { exact: true }).count(), 1);
+  assert.equal(await rowOf(16).getByText("已遇", { exact: true }).count(), 1);
+  assert.equal(await rowOf(1).getByText("未发现", { exact: true }).count(), 1);
+  await capLine(649).waitFor();
+  assert.equal((await listed()).length, 200);
+  // The page's title line: number, both names and generation.
+  const shownTitle = (id) =>
+    dialog.getByRole("paragraph").filter({ hasText: `#${String(id).padStart(3, "0")}焰崽EmberkitGen 1` }).waitFor();
+  await shownTitle(4);
+  for (const text of ["火苗 · 支持merrow大世界跟随", "fire", "遇过 1 次 · 捕获 1 次",
+    "总和 BST 309", "猛火", "太阳之力（梦特）", "蛋组：monster / dragon", "性别比：♂ 87.5% / ♀ 12.5% · 捕获率：45",
+    "身高 0.6m · 体重 8.5kg · 成长：中慢 (105万)", "基础经验：62 · 努力值产出：速度+1", "焰崽 → 焰兽（等级 16）",
+    "1号道路", "Lv.2–4 (12.5%)", "Lv.1", "抓"]) {
+    await dialog.getByText(text, { exact: true }).waitFor();
+  }
+  assert.deepEqual(await imageState(dialog.getByRole("img", { name: "焰崽" })), [`${assetOrigin}sprites/battle/4_front.webp`, true]);
+  await shot(page, "index");
+  await dialog.evaluate((card) => card.scrollTo(0, card.scrollHeight));
+  await shot(page, "index-end");
+  await dialog.evaluate((card) => card.scrollTo(0, 0));
+
+  // Search by number, by English name in any case, by Chinese name; nothing found.
+  const search = dialog.getByPlaceholder("搜索编号 / 中文名 / 英文名（如 25 / zibbet）...");
+  await search.fill(" 25 ");
+  const with25 = Object.keys(database.species).map(Number).filter((id) => String(id).includes("25")).sort((a, b) => a - b);
+  assert.deepEqual(await listed(), with25);
+  assert.equal(await capLine(with25.length).count(), 0);
+  await search.fill("ZIBBET");
+  assert.ok((await listed()).includes(25));
+  await search.fill(speciesName(7));
+  assert.ok((await listed()).includes(7));
+  await search.fill("不存在的物种");
+  await dialog.getByText("无匹配物种", { exact: true }).waitFor();
+  await search.fill("");
+
+  // Filters against the progress, and generations.
+  const filter = (label) => dialog.getByRole("button", { name: label, exact: true });
+  await filter("已捕获").click();
+  assert.equal(await filter("已捕获").getAttribute("aria-pressed"), "true");
+  assert.deepEqual(await listed(), [4]);
+  await filter("仅遇过").click();
+  assert.deepEqual(await listed(), [16]);
+  await filter("未发现").click();
+  await capLine(647).waitFor();
+  assert.deepEqual((await listed()).slice(0, 5), [1, 2, 3, 5, 6]);
+  await filter("全部").click();
+  const generation = dialog.getByRole("combobox");
+  await generation.selectOption({ label: "Gen 1 velmora" });
+  assert.deepEqual(await listed(), Array.from({ length: 151 }, (_, i) => i + 1));
+  await shot(page, "index-generation");
+  await generation.selectOption({ label: "Gen 5 saskel" });
+  await filter("已捕获").click();
+  await dialog.getByText("无匹配物种", { exact: true }).waitFor();
+  await filter("全部").click();
+  await generation.selectOption({ label: "全部世代" });
+  await capLine(649).waitFor();
+
+  // Another species' page, and one reached through its evolution tree.
+  await search.fill("25");
+  await rowOf(25).click();
+  await shownTitle(25);
+  await expectSent([detailOf(25)]);
+  assert.equal(await rowOf(25).getAttribute("aria-pressed"), "true");
+  assert.deepEqual(await imageState(dialog.getByRole("img", { name: "焰崽" })), [`${assetOrigin}sprites/battle/25_front.webp`, true]);
+  await dialog.getByRole("button", { name: "#005 焰兽", exact: true }).click();
+  await shownTitle(5);
+  await expectSent([detailOf(5)]);
+  assert.equal(await dialog.getByRole("button", { name: "#005 焰兽", exact: true }).getAttribute("aria-pressed"), "true");
+
+  // The cry of the species shown, from the cache.
+  await dialog.getByRole("button", { name: "试听叫声", exact: true }).click();
+  const plays = await waitFor("the cry to play to its end", async () => {
+    const played = await page.evaluate(() => window.__plays);
+    return played.every((p) => p.ended) && played.length > 0 && played;
+  });
+  assert.deepEqual(plays, [{ src: `${assetOrigin}audio/cries/5.wav`, ended: true }]);
+  assert.ok(assets.includes("audio/cries/5.wav"));
+
+  // A page the server cannot give: its message in the banner, the last page stays.
+  await control("script", { answers: [envelope(503, "VARNDEX_UNAVAILABLE", "图鉴服务维护中")] });
+  await search.fill("");
+  await rowOf(1).click();
+  await dialog.getByRole("alert").getByText("图鉴服务维护中", { exact: true }).waitFor();
+  await expectSent([detailOf(1)]);
+  await shownTitle(5);
+  await shot(page, "index-failure");
+  assert.deepEqual(errors, []);
+  await close();
+});
