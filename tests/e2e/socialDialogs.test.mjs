@@ -473,6 +473,9 @@ test("creature index: progress and a species' page from the server, search, filt
     "1号道路", "Lv.2–4 (12.5%)", "Lv.1", "抓"]) {
     await dialog.getByText(text, { exact: true }).waitFor();
   }
+  // Base stats in their order, each bar the value out of 200, halves rounded up.
+  const bars = await dialog.locator("[data-stat-bar]").evaluateAll((all) => all.map((bar) => [bar.closest("li").textContent, bar.style.width]));
+  assert.deepEqual(bars, [["HP39", "20%"], ["攻击52", "26%"], ["防御43", "22%"], ["特攻60", "30%"], ["特防50", "25%"], ["速度65", "33%"]]);
   assert.deepEqual(await imageState(dialog.getByRole("img", { name: "焰崽" })), [`${assetOrigin}sprites/battle/4_front.webp`, true]);
   await shot(page, "index");
   await dialog.evaluate((card) => card.scrollTo(0, card.scrollHeight));
@@ -544,6 +547,32 @@ test("creature index: progress and a species' page from the server, search, filt
   await expectSent([detailOf(1)]);
   await shownTitle(5);
   await shot(page, "index-failure");
+  assert.deepEqual(errors, []);
+  await close();
+});
+
+test("each dialog closes by Escape, by a click beside it and by its close button; its key opens it again", async () => {
+  const { base } = await serverRecords();
+  const { page, errors, close } = await enterWorld(base);
+  const dialogs = [
+    ["图鉴 (N)", "全国图鉴", "KeyN", "关闭 (Esc)"],
+    ["名片 (C)", "训练家名片", "KeyC", "关闭 (Esc)"],
+    ["好友 (V) (1)", "好友与黑名单", "KeyV", "关闭好友与黑名单"],
+    ["公会 [MS]", "公会", "KeyG", "关闭公会窗口"],
+  ];
+  for (const [button, name, key, closeLabel] of dialogs) {
+    const dialog = await openDialog(page, button, name);
+    await page.keyboard.press("Escape");
+    await dialog.waitFor({ state: "detached" });
+    await page.keyboard.press(key);
+    await dialog.waitFor();
+    await page.mouse.click(4, 4);
+    await dialog.waitFor({ state: "detached" });
+    await page.keyboard.press(key);
+    await dialog.getByRole("button", { name: closeLabel, exact: true }).click();
+    await dialog.waitFor({ state: "detached" });
+    assert.equal(await page.getByRole("dialog").count(), 0, name);
+  }
   assert.deepEqual(errors, []);
   await close();
 });
