@@ -24,13 +24,14 @@ const speciesName = (id) => database.species[String(id)].names["zh-Hans"];
 const mapName = (mapId) => descriptors.find((d) => d.mapId === mapId).name["zh-Hans"];
 
 const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
+const control = (command, args) => standIn.server.control(command, args);
+const envelope = (status, code, message) => ({ status, json: { error: { code, message } } });
+
 /** A screenshot without the text selection that a double click leaves. */
 async function shot(page, name) {
   await page.evaluate(() => window.getSelection()?.removeAllRanges());
   await page.screenshot({ path: `${artefacts}/social-${name}.png` });
 }
-const control = (command, args) => standIn.server.control(command, args);
-const envelope = (status, code, message) => ({ status, json: { error: { code, message } } });
 
 /** The stand-in's own answers for the one character, read the way the client reads them. */
 async function serverRecords() {
@@ -219,6 +220,13 @@ test("social panel: friends, requests and blocks, each action's request, toast a
   await dialog.getByRole("button", { name: "撤回", exact: true }).click();
   await expectToast(page, `已撤回发给「${friend.characterName}」的好友申请`, "info");
   await expectSent([["POST", `${base}/friends/requests/${outgoing.requestId}/respond`, { action: "cancel" }], reload]);
+
+  // A refused reload shows in the banner only, without a toast.
+  await control("script", { answers: [envelope(503, "SOCIAL_UNAVAILABLE", "社交列表暂不可用")] });
+  await dialog.getByRole("button", { name: "刷新", exact: true }).click();
+  await dialog.getByRole("alert").getByText("社交列表暂不可用", { exact: true }).waitFor();
+  await expectSent([reload]);
+  assert.equal(await page.getByRole("status").getByText("社交列表暂不可用").count(), 0);
 
   // Blocks: both fields trimmed and emptied after; unblocking.
   await tab("黑名单 (1/100)").click();
