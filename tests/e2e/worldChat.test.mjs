@@ -133,6 +133,8 @@ test("a normal message is sent with its exact body and shown once when the serve
   await tab(page, "私聊").click();
   assert.equal(await chat(page).getByLabel("发言频道").inputValue(), "whisper");
   const target = chat(page).getByPlaceholder("私聊目标角色名");
+  // with the target beside the selector the message field keeps room to type
+  assert.ok((await messageField(page).boundingBox()).width >= 160);
   await target.fill("  莉娜 ");
   await messageField(page).fill("明天一起刷闪吗？");
   await chat(page).getByRole("button", { name: "发送" }).click();
@@ -248,7 +250,7 @@ test("the tab editor refuses bad names, a tab without channels and a ninth tab w
     ["", "选项卡名称无效（长度需为 1～16 个字符）。"],
     ["一二三四五六七八九十一二三四五六七", "选项卡名称无效（长度需为 1～16 个字符）。"],
     // nine code points, eighteen UTF-16 units: more than the stored settings accept
-    ["🐉".repeat(9), "选项卡名称无效（长度需为 1～16 个字符）。"],
+    ["𠮷".repeat(9), "选项卡名称无效（长度需为 1～16 个字符）。"],
     ["交易<频道>", "选项卡名称包含非法特殊字符。"],
     ["  本地 ", "选项卡名称「本地」已存在。"],
   ];
@@ -266,7 +268,7 @@ test("the tab editor refuses bad names, a tab without channels and a ninth tab w
   assert.deepEqual(await storedTabs(), []);
 
   // Eight tabs, the last with a name of exactly sixteen UTF-16 units.
-  const names = ["分组1", "分组2", "分组3", "分组4", "分组5", "分组6", "分组7", "🐉".repeat(8)];
+  const names = ["分组1", "分组2", "分组3", "分组4", "分组5", "分组6", "分组7", "𠮷".repeat(8)];
   await editor.getByRole("button", { name: "取消" }).click();
   for (const tabName of names) {
     await chat(page).getByRole("button", { name: "+ 选项卡" }).click();
