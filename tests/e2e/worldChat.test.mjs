@@ -67,9 +67,11 @@ async function enterWorld({ gm = false } = {}) {
   await page.locator("#auth-username").fill("kesh_trainer");
   await page.locator("#auth-password").fill("hunter22!");
   await page.getByRole("button", { name: "登录进入角色大厅" }).click();
+  // seats of earlier pages linger while the room waits for them to resume; pushes go to the newest
+  const earlier = new Set((await control("sessions")).map((s) => s.sessionId));
   await page.getByRole("button", { name: "进入velmora大世界" }).click();
   await chat(page).waitFor();
-  await waitFor("the world seat", async () => (await control("sessions")).some((s) => s.roomName === "world"));
+  await waitFor("the world seat", async () => (await control("sessions")).some((s) => s.roomName === "world" && !earlier.has(s.sessionId)));
   return { page, errors, close: () => context.close() };
 }
 
