@@ -37,7 +37,7 @@ export async function startStandIn() {
   };
 }
 
-/** Polls `check` every 100 ms until it gives something truthy, for at most 10 s. */
+/** Polls `check` every 100 ms until it gives something, for up to 10 s. */
 export async function waitFor(what, check) {
   for (let i = 0; i < 100; i++) {
     const found = await check();
