@@ -199,9 +199,9 @@ export function App() {
           starterPickerOpen={panels.starterPicker}
           virtualRunHeld={virtual.runHeld}
           intents={worldIntents}
-          renderStringPackEditor={(onClose) => (
+          renderStringPackEditor={(open, onClose) => (
             <StringPackEditor
-              open
+              open={open}
               customStringPack={settings.stringPack}
               onApplyCustomStringPack={settings.applyCustomStringPack}
               onClose={onClose}
