@@ -15,8 +15,10 @@ import { PageHeader } from "./PageHeader";
 import { ErrorBanner, HudHiddenButton, KickBanner, PreviewNotice, ToastNotice } from "./PageNotices";
 import { RomWizard } from "./RomWizard";
 import { SettingsModal } from "./SettingsModal";
+import { useAccount } from "./useAccount";
 import { useEndpointInForce } from "./useEndpointInForce";
 import { useInputWiring } from "./useInputWiring";
+import { useLobby } from "./useLobby";
 import { usePanelFlags } from "./usePanelFlags";
 import { useRomCache, type RomCache } from "./useRomCache";
 import { useSettingsInForce } from "./useSettingsInForce";
@@ -62,6 +64,7 @@ export function App() {
   const romCache = useRomCache(feedback.actions, routes);
   const endpoint = useEndpointInForce();
   const panels = usePanelFlags();
+  const account = useAccount(feedback.actions);
   const settings = useSettingsInForce({
     feedback: feedback.actions,
     setChatDnd: (dnd) => world.current()?.setChatDnd(dnd.enabled, dnd.autoReply),
@@ -70,7 +73,10 @@ export function App() {
     feedback: feedback.actions,
     isFastText: () => settings.latest().qol.fastTextSkipMirethDialogue,
     stringPack: () => settings.latest().stringPack,
-    onWorldClosed: panels.closeWorldPanels,
+    onWorldClosed: () => {
+      panels.closeWorldPanels();
+      account.reload().catch(() => undefined);
+    },
     onBattleStarted: () => {
       panels.setHubTab(undefined);
       panels.setStarterPicker(false);
@@ -86,6 +92,14 @@ export function App() {
   const prefetchedMapBundles = useSyncExternalStore(subscribeMapBundles, mapBundleCount);
 
   const inWorld = world.world.snapshot !== undefined;
+  const lobby = useLobby({
+    account,
+    world,
+    endpoint,
+    feedback: feedback.actions,
+    inView: screen === "online_lobby" && !inWorld,
+    chatDnd: () => settings.latest().settings.chat,
+  });
   const hudHidden = inWorld && settings.settings.interface.hideGui;
   const pageClasses = [
     "mx-auto flex min-h-screen max-w-7xl flex-col gap-4 px-6 py-4",
@@ -112,7 +126,8 @@ export function App() {
       {world.world.kick && <KickBanner kick={world.world.kick} onDismiss={world.clearKick} />}
       {feedback.toast && <ToastNotice toast={feedback.toast} onClose={feedback.actions.clearToast} />}
       {feedback.errorBanner !== undefined && <ErrorBanner text={feedback.errorBanner} />}
-      {screen === "rom_cache" ? <RomScreen romCache={romCache} nativeRuntime={nativeRuntime} /> : <LobbyScreen />}
+      {screen === "rom_cache" && <RomScreen romCache={romCache} nativeRuntime={nativeRuntime} />}
+      {screen === "online_lobby" && !inWorld && <LobbyScreen account={account} lobby={lobby} endpoint={endpoint} />}
       <SettingsModal
         open={panels.settings}
         settings={settings.settings}
