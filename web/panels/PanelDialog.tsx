@@ -1,6 +1,8 @@
 /** The frame of the game panels' dialogs: backdrop, card, title row, close button and error banner. */
-import { useEffect, useRef, type KeyboardEvent, type ReactNode } from "react";
+import type { KeyboardEvent, ReactNode } from "react";
+import { useEscapeGuard } from "../overworld/escapeGuard";
 import { PixelIcon } from "../screens/PixelIcon";
+import { ModalBackdrop } from "./ModalBackdrop";
 
 export interface PanelDialogProps {
   /** the dialog's accessible name */
@@ -12,49 +14,23 @@ export interface PanelDialogProps {
   refresh?: { onRefresh: () => void; disabled: boolean };
   /** accessible name of the close button; without it the button reads "关闭 (Esc)" */
   closeLabel?: string;
-  /** take Escape on the window before the game's input handling sees it */
-  captureEscape?: boolean;
   /** Tailwind max-width class of the card */
   widthClass?: string;
   onClose: () => void;
   children: ReactNode;
 }
 
-const isEscape = (code: string): boolean => code === "Escape";
-
 export function PanelDialog(props: PanelDialogProps) {
-  const { captureEscape = false, onClose } = props;
-  const closeRef = useRef(onClose);
-  closeRef.current = onClose;
-  // A press that starts inside the card (selecting text) and ends on the backdrop is no backdrop click.
-  const pressedOnBackdrop = useRef(false);
-
-  useEffect(() => {
-    if (!captureEscape) return undefined;
-    const onKey = (event: globalThis.KeyboardEvent): void => {
-      if (!isEscape(event.code)) return;
-      event.preventDefault();
-      event.stopImmediatePropagation();
-      closeRef.current();
-    };
-    window.addEventListener("keydown", onKey, true);
-    return () => window.removeEventListener("keydown", onKey, true);
-  }, [captureEscape]);
-
+  const { onClose } = props;
+  // The page's input manager hands Escape to the newest dialog only, so one press closes one dialog.
+  useEscapeGuard(onClose);
+  // The input manager leaves keys typed into a field alone: Escape there reaches the dialog itself.
   const onDialogKey = (event: KeyboardEvent<HTMLDivElement>): void => {
-    if (isEscape(event.code)) onClose();
+    if (event.code === "Escape") onClose();
   };
 
   return (
-    <div
-      className="landscape-compact-modal fixed inset-0 z-50 flex items-center justify-center bg-black/65 p-4"
-      onMouseDown={(event) => {
-        pressedOnBackdrop.current = event.target === event.currentTarget;
-      }}
-      onClick={(event) => {
-        if (event.target === event.currentTarget && pressedOnBackdrop.current) onClose();
-      }}
-    >
+    <ModalBackdrop className="landscape-compact-modal z-50 p-4" onDismiss={onClose}>
       <div
         role="dialog"
         aria-modal="true"
@@ -84,7 +60,7 @@ export function PanelDialog(props: PanelDialogProps) {
         </header>
         {props.children}
       </div>
-    </div>
+    </ModalBackdrop>
   );
 }
 
@@ -109,6 +85,26 @@ export function OnlineDot({ online }: { online: boolean }) {
       title={online ? "在线" : "离线"}
       className={`inline-block h-2.5 w-2.5 shrink-0 rounded-full ${online ? "bg-emerald-400" : "bg-slate-600"}`}
     />
+  );
+}
+
+export interface AnswerButtonsProps {
+  acceptLabel: string;
+  busy: boolean;
+  onAnswer: (action: "accept" | "decline") => void;
+}
+
+/** Accepting or declining what someone asked (a friend request, a guild invitation). */
+export function AnswerButtons({ acceptLabel, busy, onAnswer }: AnswerButtonsProps) {
+  return (
+    <span className="flex gap-1">
+      <button type="button" className={primaryButtonClass} disabled={busy} onClick={() => onAnswer("accept")}>
+        {acceptLabel}
+      </button>
+      <button type="button" className={buttonClass} disabled={busy} onClick={() => onAnswer("decline")}>
+        拒绝
+      </button>
+    </span>
   );
 }
 

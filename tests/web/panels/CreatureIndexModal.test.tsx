@@ -165,7 +165,7 @@ describe("CreatureIndexModal", () => {
     expect(pageText()).toContain("#004焰崽");
   });
 
-  it("takes Escape on the window before other listeners and closes", async () => {
+  it("gets Escape from the page's input manager before other listeners and closes", async () => {
     const index = await openLoaded();
     const game = vi.fn();
     window.addEventListener("keydown", game);

@@ -153,7 +153,7 @@ describe("TrainerCardModal", () => {
     expect(pageText()).toContain(`展示：#004 ${zhName(4)}`);
   });
 
-  it("takes Escape on the window before other listeners and closes", async () => {
+  it("gets Escape from the page's input manager before other listeners and closes", async () => {
     const card = renderCard(fixtures.trainerCardFixture() as TrainerCard);
     await card.ready;
     const game = vi.fn();
