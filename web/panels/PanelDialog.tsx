@@ -1,6 +1,5 @@
 /** The frame of the game panels' dialogs: backdrop, card, title row, close button and error banner. */
-import type { KeyboardEvent, ReactNode } from "react";
-import { useEscapeGuard } from "../overworld/escapeGuard";
+import type { ReactNode } from "react";
 import { PixelIcon } from "../screens/PixelIcon";
 import { ModalBackdrop } from "./ModalBackdrop";
 
@@ -21,13 +20,8 @@ export interface PanelDialogProps {
 }
 
 export function PanelDialog(props: PanelDialogProps) {
+  // Escape is the page's: it closes the hub together with all four dialogs at once.
   const { onClose } = props;
-  // The page's input manager hands Escape to the newest dialog only, so one press closes one dialog.
-  useEscapeGuard(onClose);
-  // The input manager leaves keys typed into a field alone: Escape there reaches the dialog itself.
-  const onDialogKey = (event: KeyboardEvent<HTMLDivElement>): void => {
-    if (event.code === "Escape") onClose();
-  };
 
   return (
     <ModalBackdrop className="landscape-compact-modal z-50 p-4" onDismiss={onClose}>
@@ -35,7 +29,6 @@ export function PanelDialog(props: PanelDialogProps) {
         role="dialog"
         aria-modal="true"
         aria-label={props.label}
-        onKeyDown={onDialogKey}
         className={`landscape-compact-modal-card flex max-h-[92vh] w-full flex-col gap-3 overflow-y-auto rounded-xl border border-slate-700 bg-slate-900 p-4 text-slate-100 shadow-2xl ${props.widthClass ?? "max-w-3xl"}`}
       >
         <header className="flex flex-wrap items-center gap-2 border-b border-slate-700 pb-2">

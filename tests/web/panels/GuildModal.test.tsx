@@ -329,13 +329,12 @@ describe("GuildModal views", () => {
     expect(pageText()).toContain("公会（Team · G）");
   });
 
-  it("closes with its button, a press on the backdrop and Escape on the dialog", async () => {
+  it("closes with its button and a press on the backdrop", async () => {
     const panel = renderGuild(noGuild());
     await panel.ready;
     await click(button("关闭公会窗口"));
     const dialog = document.querySelector('[role="dialog"]')!;
     await press(dialog.parentElement!);
-    dialog.dispatchEvent(new KeyboardEvent("keydown", { code: "Escape", key: "Escape", bubbles: true }));
-    expect(panel.onClose).toHaveBeenCalledTimes(3);
+    expect(panel.onClose).toHaveBeenCalledTimes(2);
   });
 });

@@ -264,7 +264,7 @@ describe("SocialPanel views", () => {
     expect(pageText()).toContain("黑名单为空");
   });
 
-  it("closes with its button, a press on the backdrop and Escape on the dialog", async () => {
+  it("closes with its button and a press on the backdrop, not a press that only ends there", async () => {
     const panel = renderPanel();
     await panel.ready;
     await click(button("关闭好友与黑名单"));
@@ -272,10 +272,6 @@ describe("SocialPanel views", () => {
     await press(dialog.parentElement!);
     await press(dialog);
     await press(field("输入角色名发送好友申请"), dialog.parentElement!);
-    dialog.dispatchEvent(new KeyboardEvent("keydown", { code: "Escape", key: "Escape", bubbles: true }));
-    expect(panel.onClose).toHaveBeenCalledTimes(3);
-    // the input manager leaves keys typed into a field alone; the dialog hears Escape there itself
-    field("输入角色名发送好友申请").dispatchEvent(new KeyboardEvent("keydown", { code: "Escape", key: "Escape", bubbles: true }));
-    expect(panel.onClose).toHaveBeenCalledTimes(4);
+    expect(panel.onClose).toHaveBeenCalledTimes(2);
   });
 });
