@@ -29,6 +29,7 @@ import { useSocialOverview } from "./useSocialOverview";
 import { useVirtualControls } from "./useVirtualControls";
 import { useWorldSession } from "./useWorldSession";
 import { WorldDialogs } from "./WorldDialogs";
+import { WorldHub } from "./WorldHub";
 import { WorldView } from "./WorldView";
 import { worldViewIntents } from "./worldViewIntents";
 
@@ -185,15 +186,25 @@ export function App() {
             />
           )}
           overlays={
-            <WorldDialogs
-              panels={panels}
-              accessToken={account.token}
-              characterId={localCharacterId}
-              currentGold={world.world.rpgState?.gold}
-              overviews={social}
-              feedback={feedback.actions}
-              onStartWhisper={chat.requestWhisper}
-            />
+            <>
+              <WorldHub
+                world={world}
+                panels={panels}
+                social={social}
+                accessToken={account.token}
+                feedback={feedback.actions}
+                onStartWhisperPlayer={chat.requestWhisper}
+              />
+              <WorldDialogs
+                panels={panels}
+                accessToken={account.token}
+                characterId={localCharacterId}
+                currentGold={world.world.rpgState?.gold}
+                overviews={social}
+                feedback={feedback.actions}
+                onStartWhisper={chat.requestWhisper}
+              />
+            </>
           }
         />
       )}
