@@ -275,6 +275,9 @@ test("players: challenge a trainer on the map, answer an invitation, copy a name
   await row.getByRole("button", { name: "玩家菜单" }).click();
   const menu = page.getByRole("dialog", { name: "玩家菜单" });
   await menu.getByText("玩家菜单 · 莉娜").waitFor();
+  // the stand-in's social overview lists her as a friend, and its guild overview makes us the leader
+  await menu.getByRole("button", { name: "移除好友" }).waitFor();
+  assert.equal(await menu.getByRole("button", { name: "邀请加入公会" }).isDisabled(), false);
   await shot(page, "player-menu");
   await menu.getByRole("button", { name: "复制名字" }).click();
   await toast(page).getByText("无法写入剪贴板，请手动复制玩家名称「莉娜」").waitFor();
