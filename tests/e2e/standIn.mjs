@@ -76,13 +76,3 @@ export async function pointAtStandIn(context, server) {
     [endpointOverrideKey, endpoint],
   );
 }
-
-/** Polls `check` every 100 ms until it gives something truthy, for up to 10 s. */
-export async function waitFor(what, check) {
-  for (let i = 0; i < 100; i++) {
-    const found = await check();
-    if (found) return found;
-    await new Promise((ok) => setTimeout(ok, 100));
-  }
-  throw new Error(`timed out waiting for ${what}`);
-}
