@@ -30,6 +30,7 @@ import { useSocialOverview } from "./useSocialOverview";
 import { useVirtualControls } from "./useVirtualControls";
 import { useWorldSession } from "./useWorldSession";
 import { WorldDialogs } from "./WorldDialogs";
+import { WorldHub } from "./WorldHub";
 import { WorldView } from "./WorldView";
 import { worldViewIntents } from "./worldViewIntents";
 
@@ -209,6 +210,14 @@ export function App() {
           )}
           overlays={
             <>
+              <WorldHub
+                world={world}
+                panels={panels}
+                social={social}
+                accessToken={account.token}
+                feedback={feedback.actions}
+                onStartWhisperPlayer={chat.requestWhisper}
+              />
               <WorldDialogs
                 panels={panels}
                 accessToken={account.token}
