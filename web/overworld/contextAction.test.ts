@@ -1,12 +1,11 @@
 import { describe, expect, it } from "vitest";
-import type { TileKind } from "../protocol/enums";
-import { mapBundleSchema, type MapBundle, type MapNpc } from "../protocol/map";
-import { receiveStrict } from "../protocol/receipt";
-import { mapBundleFixture } from "../../tests/server/fixtures";
+import type { MapBundle, MapNpc } from "../protocol/map";
 import { contextTarget, starterLabMapId, type ContextTarget } from "./contextAction";
+import { groundBundle } from "./overworldFixtures";
 
-const centre = "MAP_FERROW_CITY_VARNOK_CENTER_1F";
-const town = "MAP_CORVIN_TOWN";
+type MapId = MapBundle["mapId"];
+const centre: MapId = "MAP_FERROW_CITY_VARNOK_CENTER_1F";
+const town: MapId = "MAP_CORVIN_TOWN";
 
 const npc = (localIndex: number, x: number, y: number): MapNpc => ({
   localIndex,
@@ -19,21 +18,8 @@ const npc = (localIndex: number, x: number, y: number): MapNpc => ({
 });
 
 /** An 8 by 8 room of plain floor with NPCs and a PC tile at the given places; the player stands at (0, 0). */
-function room(mapId: string, npcs: MapNpc[], pc?: [number, number]): MapBundle {
-  const size = 8;
-  const kinds: TileKind[] = Array(size * size).fill("normal");
-  if (pc) kinds[pc[1] * size + pc[0]] = "pc";
-  return receiveStrict(mapBundleSchema, {
-    ...mapBundleFixture(mapId),
-    width: size,
-    height: size,
-    metatileIdGrid: Array(size * size).fill(0),
-    layerTypeGrid: Array(size * size).fill(0),
-    collisionGrid: Array(size * size).fill(0),
-    tileKindGrid: kinds,
-    warps: [],
-    npcs,
-  });
+function room(mapId: MapId, npcs: MapNpc[], pc?: [number, number]): MapBundle {
+  return groundBundle(8, 8, { kinds: pc ? [[...pc, "pc"]] : [] }, { mapId, warps: [], npcs });
 }
 
 describe("contextTarget", () => {

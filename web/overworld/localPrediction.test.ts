@@ -2,10 +2,9 @@ import { describe, expect, it } from "vitest";
 import { lookupDisplayName } from "../data/displayName";
 import { offlineGameDatabase } from "../data/offlineGameDatabase";
 import type { WorldPlayer, WorldSnapshot } from "../net/worldSnapshot";
-import type { Direction, TileKind } from "../protocol/enums";
-import { mapBundleSchema, type MapBundle } from "../protocol/map";
-import { receiveStrict } from "../protocol/receipt";
-import { mapBundleFixture } from "../../tests/server/fixtures";
+import type { Direction } from "../protocol/enums";
+import type { MapBundle } from "../protocol/map";
+import { groundBundle } from "./overworldFixtures";
 import { heldDirection, predictionAt, takeHeldStep, type HeldInput, type LocalPrediction } from "./localPrediction";
 
 /**
@@ -13,20 +12,7 @@ import { heldDirection, predictionAt, takeHeldStep, type HeldInput, type LocalPr
  * (4,4) a locked warp, (0,4) an open warp; a closed boundary below, an open connection above.
  */
 function field(change: Partial<MapBundle> = {}): MapBundle {
-  const width = 6;
-  const height = 5;
-  const kinds: TileKind[] = Array(width * height).fill("normal");
-  const collision: number[] = Array(width * height).fill(0);
-  collision[2 * width + 3] = 1;
-  kinds[3 * width + 1] = "jump_east";
-  return receiveStrict(mapBundleSchema, {
-    ...mapBundleFixture(),
-    width,
-    height,
-    metatileIdGrid: Array(width * height).fill(1),
-    layerTypeGrid: Array(width * height).fill(0),
-    collisionGrid: collision,
-    tileKindGrid: kinds,
+  return groundBundle(6, 5, { blocked: [[3, 2]], kinds: [[1, 3, "jump_east"]] }, {
     warps: [
       { status: "locked", warpIndex: 0, x: 4, y: 4, messageKey: "MAP_WARP_LOCKED_PHASE1" },
       { status: "open", warpIndex: 1, x: 0, y: 4, destMapId: "MAP_ROUTE1" },
