@@ -8,7 +8,8 @@ beforeEach(() => {
 });
 
 describe("bootstrap", () => {
-  it("stops when the page has no mount element", async () => {
+  // The first import transforms the whole page's module graph, which takes seconds on a busy machine.
+  it("stops when the page has no mount element", { timeout: 20_000 }, async () => {
     await expect(import("./main")).rejects.toThrow("Missing #root mount element in index.html");
   });
 

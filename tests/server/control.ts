@@ -3,7 +3,7 @@
  * suites): "POST /__control/{command}" with a JSON body of arguments, answered with JSON. Every
  * command calls the in-process interface of the same name.
  */
-import type { StandInControl } from "./standInServer";
+import type { ScriptedAnswer, StandInControl } from "./standInServer";
 import type { RestAnswer } from "./restRoutes";
 
 export const controlPathPrefix = "/__control/";
@@ -37,6 +37,7 @@ const commands = new Map<string, (control: StandInControl, args: Args) => unknow
   ],
   ["start-battle", (control, args) => control.startBattle(text(args, "sessionId"))],
   ["finish-battle", (control, args) => control.finishBattle(text(args, "sessionId"))],
+  ["script", (control, args) => control.script(...((args.answers as ScriptedAnswer[] | undefined) ?? []))],
   ["script-world-entry", (control, args) => control.scriptWorldEntry(...((args.answers as never[] | undefined) ?? []))],
   ["set-server-full", (control, args) => control.setServerFull(args.full === true)],
   ["set-content-hash", (control, args) => control.maps.setContentHash(required(text(args, "mapId"), "mapId"), required(text(args, "contentHash"), "contentHash"))],

@@ -25,6 +25,7 @@ async function mount() {
 }
 
 afterEach(() => {
+  vi.unstubAllGlobals();
   Reflect.deleteProperty(window, "__FERRY__");
   document.body.innerHTML = "";
 });
@@ -32,10 +33,13 @@ afterEach(() => {
 describe("start-up", () => {
   it("asks for the cache state once, even when strict mode runs effects twice, and opens the online route", async () => {
     const invoke = installBridge(async () => cacheState);
+    const fetched = vi.fn((_url: string) => new Promise<Response>(() => undefined));
+    vi.stubGlobal("fetch", fetched);
     const { host, root } = await mount();
     expect(invoke).toHaveBeenCalledTimes(1);
     expect(invoke).toHaveBeenCalledWith("get_rom_cache_state", {});
     expect(host.querySelector('section[aria-label="velmora大世界联机"]')).not.toBeNull();
+    expect(fetched.mock.calls.map(([url]) => url)).toContain("http://127.0.0.1:34001/api/v1/world/server-status");
     act(() => root.unmount());
   });
 

@@ -1,0 +1,68 @@
+// The stand-in game server for browser suites: started in its own process on an ephemeral
+// loopback port, driven through its control route, and stopped when the suite ends. Pages reach
+// it through the stored endpoint override, written before the page's scripts run.
+import { spawn } from "node:child_process";
+import { createInterface } from "node:readline";
+import { resolve } from "node:path";
+import { after, before } from "node:test";
+
+const root = resolve(import.meta.dirname, "../..");
+const endpointOverrideKey = "game-varnok:server-endpoint-override:v1";
+
+/** Starts `tests/server/main.ts --port 0` and resolves with the URLs of its first output line. */
+export async function startStandIn() {
+  const child = spawn(process.execPath, [resolve(root, "node_modules/tsx/dist/cli.mjs"), "tests/server/main.ts", "--port", "0"], {
+    cwd: root,
+    stdio: ["ignore", "pipe", "inherit"],
+  });
+  const exited = new Promise((ok) => child.once("exit", ok));
+  const urls = await new Promise((ok, fail) => {
+    const lines = createInterface({ input: child.stdout });
+    lines.once("line", (line) => ok(JSON.parse(line)));
+    child.once("exit", (code) => fail(new Error(`stand-in server exited with ${code}`)));
+  });
+  return {
+    ...urls,
+    /** runs one control command and returns its JSON answer */
+    async control(command, args = {}) {
+      const response = await fetch(`${urls.controlUrl}${command}`, { method: "POST", body: JSON.stringify(args) });
+      const answer = await response.json();
+      if (!response.ok) throw new Error(`control ${command}: ${JSON.stringify(answer)}`);
+      return answer;
+    },
+    async stop() {
+      child.kill("SIGTERM");
+      await exited;
+    },
+  };
+}
+
+/** Registers a suite's stand-in server, started before its tests and stopped after them. */
+export function standInServer() {
+  const holder = {};
+  before(async () => {
+    holder.server = await startStandIn();
+  });
+  after(async () => {
+    await holder.server?.stop();
+  });
+  return holder;
+}
+
+/**
+ * Makes the pages of a browser context use the stand-in as their stored server address. The
+ * address is written on a tab's first load only, so a page that changes or resets it keeps its
+ * choice across reloads.
+ */
+export async function pointAtStandIn(context, server) {
+  const endpoint = JSON.stringify({ httpBaseUrl: server.httpBaseUrl, wsBaseUrl: server.wsBaseUrl });
+  await context.addInitScript(
+    ([key, value]) => {
+      if (window.sessionStorage.getItem("stand-in-pointed") === null) {
+        window.localStorage.setItem(key, value);
+        window.sessionStorage.setItem("stand-in-pointed", "1");
+      }
+    },
+    [endpointOverrideKey, endpoint],
+  );
+}
