@@ -4,7 +4,8 @@ import assert from "node:assert/strict";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { launchBrowser } from "./browser.mjs";
-import { openOverworldHarness, scratchFolder, startStandIn, worldPlayer } from "./overworld/support.mjs";
+import { openOverworldHarness, scratchFolder, worldPlayer } from "./overworld/support.mjs";
+import { startStandIn } from "./standIn.mjs";
 
 const artefacts = process.env.VARNOK_E2E_ARTEFACTS ?? "/tmp/varnok-e2e-overworld";
 const zoom = 2.5;
@@ -363,7 +364,7 @@ test("with the stand-in world room, a step is shown at once, then confirmed; a r
   await untilServerTile(below);
   await page.waitForTimeout(300);
   assert.deepEqual(await cameraTile("confirmed", [start, below]), below);
-  const moves = (await standIn.post("messages")).filter((m) => m.type === "move");
+  const moves = (await standIn.control("messages")).filter((m) => m.type === "move");
   assert.deepEqual(moves.at(-1).message, { seq: 1, direction: "down", isRunning: true });
 
   // a rejection takes the prediction back to the server's tile and shows its hint
@@ -371,7 +372,7 @@ test("with the stand-in world room, a step is shown at once, then confirmed; a r
   await press("right");
   await page.waitForTimeout(400);
   assert.deepEqual(await cameraTile("before-rejection", [below, right]), right);
-  await standIn.post("push", {
+  await standIn.control("push", {
     type: "move_rejected",
     message: { seq: 2, reason: "locked_warp", messageKey: "MAP_WARP_LOCKED_PHASE1", authoritativeX: 5, authoritativeY: 8, authoritativeFacing: "right" },
   });

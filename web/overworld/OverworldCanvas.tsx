@@ -8,7 +8,8 @@ import { OverworldScene, type OverworldSceneCallbacks, type ServerRejection } fr
 import { capturePngBlob } from "./sceneCapture";
 
 export interface OverworldCaptureHandle {
-  capturePngBlob: () => Promise<Blob | undefined>;
+  /** nothing (undefined or null) when the renderer gave no image */
+  capturePngBlob: () => Promise<Blob | null | undefined>;
 }
 
 export interface NearbyBubble {

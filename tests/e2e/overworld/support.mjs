@@ -1,7 +1,7 @@
 // Set-up shared by the overworld browser suite and the frame-time benchmark: the test page built
 // with the project's plugins, a real bake of the synthetic sample set, and the cache served to the
 // page under the http form of the local-asset URL.
-import { execFileSync, spawn } from "node:child_process";
+import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { extname, join, normalize, resolve } from "node:path";
@@ -119,36 +119,4 @@ export async function openOverworldHarness(browser, workDir) {
   await page.goto(server.url);
   await page.waitForFunction(() => window.overworldHarness !== undefined);
   return { page, requested, aliases, errors, close: () => server.close() };
-}
-
-/**
- * Starts the stand-in game server in its own process on loopback; resolves with its URLs and
- * `post(command, args)` for its control route, and `stop()`.
- */
-export async function startStandIn() {
-  const child = spawn(process.execPath, ["--import", "tsx", join(repo, "tests/server/main.ts"), "--port", "0"], {
-    cwd: repo,
-    stdio: ["ignore", "pipe", "inherit"],
-  });
-  const urls = await new Promise((ok, fail) => {
-    let seen = "";
-    child.stdout.on("data", (chunk) => {
-      seen += chunk;
-      const line = seen.split("\n")[0];
-      if (seen.includes("\n")) ok(JSON.parse(line));
-    });
-    child.once("exit", (code) => fail(new Error(`the stand-in server stopped with ${code}`)));
-  });
-  const post = async (command, args = {}) => {
-    const answer = await fetch(`${urls.controlUrl}${command}`, { method: "POST", body: JSON.stringify(args) });
-    if (!answer.ok) throw new Error(`control ${command}: ${answer.status} ${await answer.text()}`);
-    return answer.json();
-  };
-  const stop = () =>
-    new Promise((ok) => {
-      if (child.exitCode !== null) return ok();
-      child.once("exit", () => ok());
-      child.kill("SIGTERM");
-    });
-  return { ...urls, post, stop };
 }
