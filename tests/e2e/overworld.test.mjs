@@ -330,7 +330,7 @@ async function cameraTile(name, [a, b]) {
 
 const walkResults = () => page.evaluate(() => window.overworldHarness.takeReports());
 const serverTile = () => page.evaluate(() => window.overworldHarness.serverTile());
-const press = (direction) => page.evaluate((d) => window.overworldHarness.press(d, 60), direction);
+const press = (direction) => page.evaluate((d) => window.overworldHarness.press(d), direction);
 const holdBack = (on, send) => page.evaluate(([o, s]) => window.overworldHarness.holdBackSteps(o, s), [on, send]);
 
 async function untilServerTile(tile) {
@@ -389,4 +389,23 @@ test("with the stand-in world room, a step is shown at once, then confirmed; a r
   await page.waitForTimeout(300);
   assert.deepEqual(await cameraTile("after-rejection", [below, right]), right);
   await page.evaluate(() => window.overworldHarness.leaveStandIn());
+});
+
+test("the A key reaches the nearer NPC, the starter lab's picker, and nothing in battle", async () => {
+  const villager = (localIndex, x, y) => ({ localIndex, graphicsSlug: "villager_01", x, y, facing: "down", isInteractableStarterHollin: false, roleKind: "villager" });
+  const withNpcs = { ...bundle, contentHash: "c0ffee00npcs", npcs: [villager(0, 7, 7), villager(1, 5, 8)] };
+  const lab = await page.evaluate(() => window.overworldHarness.bundle("MAP_CORVIN_TOWN_PROFESSOR_HOLLINS_LAB"));
+  await walkResults();
+  const cases = [
+    ["npc 1", [local], withNpcs],
+    ["starter", [local], lab],
+    [undefined, [{ ...local, battleMode: "pve" }], withNpcs],
+  ];
+  for (const [seq, [expected, players, mapBundle]] of cases.entries()) {
+    await show(players, {}, mapBundle);
+    await page.waitForTimeout(300);
+    await show(players, { virtualActionTriggerSeq: seq + 1 }, mapBundle);
+    await page.waitForTimeout(800);
+    assert.deepEqual((await walkResults()).interactions, expected ? [expected] : [], `case ${seq}`);
+  }
 });

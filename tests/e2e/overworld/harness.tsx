@@ -45,8 +45,8 @@ export interface OverworldHarness {
   serverTile(): ServerTile;
   /** while on, steps are kept back instead of being sent; turning it off sends or drops them */
   holdBackSteps(on: boolean, send?: boolean): void;
-  /** holds a direction key for `ms` and lets it go */
-  press(direction: Direction, ms: number): Promise<void>;
+  /** holds a direction key until the canvas takes a step, and lets it go */
+  press(direction: Direction): Promise<void>;
   bundle(mapId: string): MapBundle;
   /** tells the page the cache changed, as the root component does after a bake */
   cacheChanged(): void;
@@ -84,11 +84,13 @@ function Harness() {
   const session = useRef<WorldSession | undefined>(undefined);
   const latest = useRef<WorldSnapshot | undefined>(undefined);
   const heldBack = useRef<[Direction, boolean][] | undefined>(undefined);
+  const pressing = useRef<(() => void) | undefined>(undefined);
   const change = (next: Partial<NonNullable<HarnessProps>>) =>
     setProps((previous) => ({ snapshot: null, ...previous, ...next }));
   const callbacks: OverworldCanvasCallbacks = {
     onStepCommand: (direction, running) => {
       reports.current.steps.push([direction, running]);
+      pressing.current?.();
       if (heldBack.current) heldBack.current.push([direction, running]);
       else session.current?.sendStep(direction, running);
     },
@@ -136,13 +138,14 @@ function Harness() {
       heldBack.current = on ? [] : undefined;
       if (!on && send) for (const [direction, running] of kept) session.current?.sendStep(direction, running);
     },
-    press: (direction, ms) =>
+    press: (direction) =>
       new Promise((resolve) => {
-        change({ heldKeyboardMovement: { ...noneHeld, [direction]: true } });
-        setTimeout(() => {
+        pressing.current = () => {
+          pressing.current = undefined;
           change({ heldKeyboardMovement: noneHeld });
           resolve();
-        }, ms);
+        };
+        change({ heldKeyboardMovement: { ...noneHeld, [direction]: true } });
       }),
     bundle: (mapId) => {
       const bundle = bundles.get(mapId);
