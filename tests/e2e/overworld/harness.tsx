@@ -1,6 +1,7 @@
 // Test page of the overworld scene: the browser suite and the frame-time benchmark drive the
 // canvas through window.overworldHarness, with props as the root component would pass them.
 import { StrictMode, useRef, useState } from "react";
+import { flushSync } from "react-dom";
 import { createRoot } from "react-dom/client";
 import mapBundles from "../../../web/data/generated/mapBundles.json";
 import { enterWorld, type WorldSession, type WorldSnapshot } from "../../../web/net/worldSession";
@@ -142,7 +143,8 @@ function Harness() {
       new Promise((resolve) => {
         pressing.current = () => {
           pressing.current = undefined;
-          change({ heldKeyboardMovement: noneHeld });
+          // at once, so that no frame after this step sees the key still held
+          flushSync(() => change({ heldKeyboardMovement: noneHeld }));
           resolve();
         };
         change({ heldKeyboardMovement: { ...noneHeld, [direction]: true } });
