@@ -4,7 +4,8 @@ import { useEffect, useRef, useState, type RefObject } from "react";
 import type { WorldSnapshot } from "../net/worldSnapshot";
 import type { Direction } from "../protocol/enums";
 import type { HeldMovement } from "./inputManager";
-import { OverworldScene, type OverworldSceneCallbacks, type ServerRejection } from "./overworldScene";
+import type { ServerRejection } from "./localPrediction";
+import { OverworldScene, type OverworldSceneCallbacks } from "./overworldScene";
 import { capturePngBlob } from "./sceneCapture";
 
 export interface OverworldCaptureHandle {

@@ -5,7 +5,14 @@ import type { WorldPlayer, WorldSnapshot } from "../net/worldSnapshot";
 import type { Direction } from "../protocol/enums";
 import type { MapBundle } from "../protocol/map";
 import { groundBundle } from "./overworldFixtures";
-import { heldDirection, predictionAt, takeHeldStep, type HeldInput, type LocalPrediction } from "./localPrediction";
+import {
+  heldDirection,
+  predictionAfterRejection,
+  predictionAt,
+  takeHeldStep,
+  type HeldInput,
+  type LocalPrediction,
+} from "./localPrediction";
 
 /**
  * A 6 by 5 field of passable ground with (x, y): (3,2) blocked, (1,3) jump_east over to (2,3),
@@ -173,5 +180,20 @@ describe("a predicted step", () => {
     // running: 0, 144, 288, … on 16 ms frames
     expect(steps).toBe(7);
     expect(hints).toEqual(Array(7).fill(lockedText));
+  });
+});
+
+describe("a server rejection", () => {
+  const predicted = at(4, 2, { facing: "right", followerX: 3, followerY: 2, followerFacing: "right" });
+
+  it("takes the prediction back to the server's tile and facing; the follower stays", () => {
+    const back = predictionAfterRejection(predicted, { authoritativeX: 3, authoritativeY: 2, authoritativeFacing: "left", messageKey: undefined });
+    expect(back).toEqual({ ...predicted, x: 3, y: 2, facing: "left" });
+    expect(takeHeldStep(0, 0, snapshot(), back, holding("down"))?.prediction).toMatchObject({ x: 3, y: 3 });
+  });
+
+  it("keeps a coordinate the rejection does not name", () => {
+    const back = predictionAfterRejection(predicted, { authoritativeX: undefined, authoritativeY: 1, authoritativeFacing: "down", messageKey: undefined });
+    expect(back).toMatchObject({ x: 4, y: 1, facing: "down" });
   });
 });

@@ -5,6 +5,7 @@
  */
 import { lookupDisplayName } from "../data/displayName";
 import { offlineGameDatabase } from "../data/offlineGameDatabase";
+import type { MoveRejection } from "../net/worldSessionTypes";
 import type { WorldPlayer, WorldSnapshot } from "../net/worldSnapshot";
 import type { Direction } from "../protocol/enums";
 import type { HeldMovement } from "./inputManager";
@@ -61,6 +62,19 @@ export function blockedHintText(messageKey: string): string {
 export function predictionAt(mapId: string, player: WorldPlayer): LocalPrediction {
   const { x, y, facing, followerX, followerY, followerFacing } = player;
   return { mapId, x, y, facing, followerX, followerY, followerFacing };
+}
+
+/** The rejection fields a prediction is reconciled with. */
+export type ServerRejection = Pick<MoveRejection, "authoritativeX" | "authoritativeY" | "authoritativeFacing" | "messageKey">;
+
+/** Back to the server's tile and facing; the follower stays. A rejection naming no tile keeps that coordinate. */
+export function predictionAfterRejection(prediction: LocalPrediction, rejection: ServerRejection): LocalPrediction {
+  return {
+    ...prediction,
+    x: rejection.authoritativeX ?? prediction.x,
+    y: rejection.authoritativeY ?? prediction.y,
+    facing: rejection.authoritativeFacing,
+  };
 }
 
 /**

@@ -1,6 +1,5 @@
 /** The overworld on the 2D framework: the map, its NPCs, the players with labels, bubbles and followers. */
 import Phaser from "phaser";
-import type { MoveRejection } from "../net/worldSessionTypes";
 import type { WorldPlayer, WorldSnapshot } from "../net/worldSnapshot";
 import type { Direction } from "../protocol/enums";
 import type { MapBundle } from "../protocol/map";
@@ -8,7 +7,16 @@ import { isFollowerSpecies } from "../protocol/world";
 import { currentCacheGeneration, loadCachedImage } from "./cachedImages";
 import { contextTarget } from "./contextAction";
 import type { HeldMovement } from "./inputManager";
-import { blockedHintText, predictionAt, stepIntervalMs, takeHeldStep, type LocalPrediction } from "./localPrediction";
+import {
+  blockedHintText,
+  predictionAfterRejection,
+  predictionAt,
+  stepIntervalMs,
+  takeHeldStep,
+  type LocalPrediction,
+  type ServerRejection,
+} from "./localPrediction";
+
 import { bubbleText, playerLabel } from "./playerLabels";
 import { composeMapLayers, tileCenterX, tileFootY, tileSize } from "./mapCompositing";
 import {
@@ -38,9 +46,6 @@ const fpsReportPeriodMs = 500;
 const textResolution = 3;
 
 const depths = { ground: 10, actor: 100, follower: 99, canopy: 2000, label: 2100, bubble: 2150 } as const;
-
-/** The rejection fields the scene reconciles with. */
-export type ServerRejection = Pick<MoveRejection, "authoritativeX" | "authoritativeY" | "authoritativeFacing" | "messageKey">;
 
 export interface OverworldSceneCallbacks {
   /** every step taken, allowed or not: the server judges it again */
@@ -486,12 +491,8 @@ export class OverworldScene extends Phaser.Scene {
 
   /** The server refused a step: the player walks (or, when far, jumps) back to the server's tile. */
   applyServerRejection(rejection: ServerRejection): void {
-    const prediction = this.localPredictedTile;
-    if (prediction) {
-      // a rejection that names no tile leaves that coordinate where it was predicted
-      const x = rejection.authoritativeX ?? prediction.x;
-      const y = rejection.authoritativeY ?? prediction.y;
-      this.localPredictedTile = { ...prediction, x, y, facing: rejection.authoritativeFacing };
+    if (this.localPredictedTile) {
+      const { x, y } = (this.localPredictedTile = predictionAfterRejection(this.localPredictedTile, rejection));
       const node = this.localNode();
       if (node) {
         node.targetTileX = x;
