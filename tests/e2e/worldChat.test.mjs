@@ -56,6 +56,8 @@ async function enterWorld({ gm = false } = {}) {
   const errors = [];
   page.on("pageerror", (e) => errors.push(e.message));
   page.on("console", (m) => {
+    // the software GL driver's own performance notes about canvas read-backs are no page fault
+    if (m.text().includes("GL Driver Message")) return;
     if (m.type() === "error" || m.type() === "warning") errors.push(`console: ${m.text()}`);
   });
   await installFakeShell(page, { cacheState: { resolve: contract("rom-cache-state") } });
