@@ -1,0 +1,69 @@
+#!/bin/sh
+# Desktop end-to-end test of the whole road as a person uses it, in the real program against the
+# stand-in game server on loopback: the probe runs tests/desktop/whole_road.js in the page in
+# rounds (key presses go through the X server between them, snapshots of the window are saved
+# under the artefact folder), answers the file dialogs with freshly built sample images, and a
+# sampler keeps the peak memory of the program and its web processes. Prints the stage times.
+#   run_whole_road.sh <program> <probe module> <make_sample_roms> <artefact folder>
+set -u
+program=$1
+probe=$2
+make_samples=$3
+artefacts=$4
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+. "$here/window_run.sh"
+window_setup
+mkdir -p "$work/data" "$artefacts"
+window_sample_answers "$make_samples"
+
+# The stand-in on an ephemeral loopback port; its first line names its URLs.
+(cd "$root" && exec node node_modules/tsx/dist/cli.mjs tests/server/main.ts --port 0) \
+    >"$work/stand-in.out" 2>"$work/stand-in.err" &
+stand_in=$!
+trap 'kill $stand_in 2>/dev/null; wait $stand_in 2>/dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 100); do
+    [ -s "$work/stand-in.out" ] && break
+    sleep 0.1
+done
+urls=$(head -n 1 "$work/stand-in.out")
+[ -n "$urls" ] || { echo "the stand-in server did not start"; cat "$work/stand-in.err"; exit 1; }
+
+rm -f "$artefacts"/whole-road-*.png
+python3 "$here/memory_peak.py" "$work" "$work/memory" &
+sampler=$!
+started=$(date +%s%N)
+window_run 150 1280x800x24 "$program" XDG_DATA_HOME="$work/data" GTK_MODULES="$probe" GSETTINGS_BACKEND=memory \
+    VARNOK_PROBE_SCRIPT="$here/whole_road.js" VARNOK_PROBE_DIALOG_ANSWERS="$work/dialog-answers" \
+    VARNOK_PROBE_STEPS="$artefacts" VARNOK_PROBE_CARRY="$urls"
+ended=$(date +%s%N)
+kill $sampler
+wait $sampler
+
+PYTHONPATH="$here" python3 - "$status" "$work/stdout" "$work/stderr" "$stray" "$work/memory" \
+    $(( (ended - started) / 1000000 )) "$artefacts" <<'PY'
+import json, os, sys
+from window_judge import RunJudge
+judge = RunJudge(*sys.argv[1:5])
+memory = json.load(open(sys.argv[5]))
+wall_ms, artefacts = int(sys.argv[6]), sys.argv[7]
+check = judge.check
+
+lines = [l[len("ROAD "):] for l in judge.stdout.splitlines() if l.startswith("ROAD ")]
+check(len(lines) == 1, "the probe printed no result")
+seen = json.loads(lines[0]) if lines else {"page": {}}
+r = seen["page"] if isinstance(seen.get("page"), dict) else {"probeError": seen.get("page")}
+check("probeError" not in r, f"the script failed at {r.get('stage')}: {r.get('probeError')}")
+STAGES = ["wizard", "bake", "login", "character", "world entry"]
+check(r.get("done") == STAGES, f"the road stopped: {r.get('done')}")
+for name in r.get("snapshots", []):
+    check(os.path.getsize(os.path.join(artefacts, f"whole-road-{name}.png")) > 0, f"snapshot {name} missing")
+
+judge.check_clean_exit()
+times = r.get("times", {})
+figures = {"stagesMs": times, "wallMs": wall_ms, "peakPssMiB": round(memory["pssKiB"] / 1024, 1),
+           "peakRssMiB": round(memory["rssKiB"] / 1024, 1), "processes": memory["processes"]}
+judge.finish("desktop whole road test", json.dumps({**{k: v for k, v in r.items() if k != "times"}, **figures},
+                                                   ensure_ascii=False),
+             "--- seen\n" + json.dumps(seen, ensure_ascii=False)[:4000] + "\n--- stderr\n" + judge.stderr[-3000:])
+PY
