@@ -22,9 +22,10 @@ import {
   indexSpecies,
   type IndexFilter,
 } from "./creatureIndex";
+import { speciesNumber } from "./gameNames";
 import { buttonClass, ErrorBanner, inputClass, PanelDialog, TitleChip } from "./PanelDialog";
 import { failureText } from "./panelFeedback";
-import { battleSpritePath, speciesNumber } from "./speciesLabel";
+import { battleSpritePath } from "./speciesLabel";
 
 export interface CreatureIndexModalProps {
   accessToken: string;
@@ -104,7 +105,6 @@ export function CreatureIndexModal(props: CreatureIndexModalProps) {
           {summary?.shinyTotal ?? 0}
         </TitleChip>
       }
-      captureEscape
       widthClass="max-w-5xl"
       onClose={props.onClose}
     >

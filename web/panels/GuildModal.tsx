@@ -13,6 +13,7 @@ import {
   updateGuildMotd,
 } from "../net/restClient";
 import {
+  canManageGuild,
   guildRoleLabels,
   type AssignableGuildRole,
   type Guild,
@@ -25,6 +26,7 @@ import {
 import { PixelIcon } from "../screens/PixelIcon";
 import { locationText } from "./locationText";
 import {
+  AnswerButtons,
   buttonClass,
   dangerButtonClass,
   ErrorBanner,
@@ -38,7 +40,7 @@ import {
   TitleChip,
 } from "./PanelDialog";
 import type { ToastCallback } from "./panelFeedback";
-import { useOverviewDialog, type DialogAction } from "./useOverviewDialog";
+import { useOverviewDialog, type DialogActionProps } from "./useOverviewDialog";
 
 export interface GuildModalProps {
   accessToken: string;
@@ -58,11 +60,7 @@ const guildNameMax = 24;
 const guildTagMax = 4;
 const mottoMax = 200;
 
-type Run = <R>(action: DialogAction<R>) => void;
-
 const grouped = (value: number): string => value.toLocaleString();
-
-const canManage = (role: GuildRole): boolean => role === "leader" || role === "officer";
 
 export function GuildModal(props: GuildModalProps) {
   const { accessToken: token, characterId } = props;
@@ -118,17 +116,10 @@ export function GuildModal(props: GuildModalProps) {
   );
 }
 
-interface ActionProps {
-  token: string;
-  characterId: string;
-  busy: boolean;
-  run: Run;
-}
-
 const sectionClass = "flex flex-col gap-2 rounded-lg border border-slate-700 bg-slate-950/60 p-3 text-sm";
 const sectionTitleClass = "font-semibold text-slate-200";
 
-interface GuildViewProps extends ActionProps {
+interface GuildViewProps extends DialogActionProps {
   guild: Guild;
   motdDraft: string;
   onMotdDraft: (draft: string) => void;
@@ -137,7 +128,7 @@ interface GuildViewProps extends ActionProps {
 function GuildView({ token, characterId, busy, run, guild, motdDraft, onMotdDraft }: GuildViewProps) {
   const [inviteName, setInviteName] = useState("");
   const [confirmingDisband, setConfirmingDisband] = useState(false);
-  const manager = canManage(guild.myRole);
+  const manager = canManageGuild(guild.myRole);
 
   const saveMotd = (): void =>
     run({
@@ -247,7 +238,7 @@ function MemberRow({
   run,
   member,
   viewerRole,
-}: ActionProps & { member: GuildMember; viewerRole: GuildRole }) {
+}: DialogActionProps & { member: GuildMember; viewerRole: GuildRole }) {
   const own = member.characterId === characterId;
   const name = member.characterName;
   const setRole = (role: AssignableGuildRole): void =>
@@ -304,7 +295,7 @@ function MemberRow({
   );
 }
 
-interface NoGuildViewProps extends ActionProps {
+interface NoGuildViewProps extends DialogActionProps {
   createCost: number;
   currentGold: number | undefined;
   invites: readonly GuildInvite[];
@@ -387,14 +378,7 @@ function NoGuildView({ token, characterId, busy, run, createCost, currentGold, i
                 [{invite.guildTag}] {invite.guildName}
               </span>
               <span className="text-xs text-slate-400">邀请人：{invite.inviterCharacterName}</span>
-              <span className="flex gap-1">
-                <button type="button" className={primaryButtonClass} disabled={busy} onClick={() => respond(invite, "accept")}>
-                  接受加入
-                </button>
-                <button type="button" className={buttonClass} disabled={busy} onClick={() => respond(invite, "decline")}>
-                  拒绝
-                </button>
-              </span>
+              <AnswerButtons acceptLabel="接受加入" busy={busy} onAnswer={(action) => respond(invite, action)} />
             </div>
           ))
         )}

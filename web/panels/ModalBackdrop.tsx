@@ -1,5 +1,5 @@
 /** The dimmed layer under a dialog; a click on the layer itself (not the dialog) dismisses it. */
-import type { ReactNode } from "react";
+import { useRef, type ReactNode } from "react";
 
 export interface ModalBackdropProps {
   /** stacking and padding classes of this layer */
@@ -9,11 +9,18 @@ export interface ModalBackdropProps {
 }
 
 export function ModalBackdrop({ className, onDismiss, children }: ModalBackdropProps) {
+  // A press that starts inside the dialog (selecting text) and ends on the layer is no click on the layer.
+  const pressedInside = useRef(false);
   return (
     <div
       className={`fixed inset-0 flex items-center justify-center bg-slate-950/75 ${className}`}
+      onMouseDown={(event) => {
+        pressedInside.current = event.target !== event.currentTarget;
+      }}
       onClick={(event) => {
-        if (event.target === event.currentTarget) onDismiss();
+        const dismiss = event.target === event.currentTarget && !pressedInside.current;
+        pressedInside.current = false;
+        if (dismiss) onDismiss();
       }}
     >
       {children}

@@ -1,6 +1,7 @@
 /** The frame of the game panels' dialogs: backdrop, card, title row, close button and error banner. */
-import { useEffect, useRef, type KeyboardEvent, type ReactNode } from "react";
+import type { ReactNode } from "react";
 import { PixelIcon } from "../screens/PixelIcon";
+import { ModalBackdrop } from "./ModalBackdrop";
 
 export interface PanelDialogProps {
   /** the dialog's accessible name */
@@ -12,54 +13,22 @@ export interface PanelDialogProps {
   refresh?: { onRefresh: () => void; disabled: boolean };
   /** accessible name of the close button; without it the button reads "关闭 (Esc)" */
   closeLabel?: string;
-  /** take Escape on the window before the game's input handling sees it */
-  captureEscape?: boolean;
   /** Tailwind max-width class of the card */
   widthClass?: string;
   onClose: () => void;
   children: ReactNode;
 }
 
-const isEscape = (code: string): boolean => code === "Escape";
-
 export function PanelDialog(props: PanelDialogProps) {
-  const { captureEscape = false, onClose } = props;
-  const closeRef = useRef(onClose);
-  closeRef.current = onClose;
-  // A press that starts inside the card (selecting text) and ends on the backdrop is no backdrop click.
-  const pressedOnBackdrop = useRef(false);
-
-  useEffect(() => {
-    if (!captureEscape) return undefined;
-    const onKey = (event: globalThis.KeyboardEvent): void => {
-      if (!isEscape(event.code)) return;
-      event.preventDefault();
-      event.stopImmediatePropagation();
-      closeRef.current();
-    };
-    window.addEventListener("keydown", onKey, true);
-    return () => window.removeEventListener("keydown", onKey, true);
-  }, [captureEscape]);
-
-  const onDialogKey = (event: KeyboardEvent<HTMLDivElement>): void => {
-    if (isEscape(event.code)) onClose();
-  };
+  // Escape is the page's: it closes the hub together with all four dialogs at once.
+  const { onClose } = props;
 
   return (
-    <div
-      className="landscape-compact-modal fixed inset-0 z-50 flex items-center justify-center bg-black/65 p-4"
-      onMouseDown={(event) => {
-        pressedOnBackdrop.current = event.target === event.currentTarget;
-      }}
-      onClick={(event) => {
-        if (event.target === event.currentTarget && pressedOnBackdrop.current) onClose();
-      }}
-    >
+    <ModalBackdrop className="landscape-compact-modal z-50 p-4" onDismiss={onClose}>
       <div
         role="dialog"
         aria-modal="true"
         aria-label={props.label}
-        onKeyDown={onDialogKey}
         className={`landscape-compact-modal-card flex max-h-[92vh] w-full flex-col gap-3 overflow-y-auto rounded-xl border border-slate-700 bg-slate-900 p-4 text-slate-100 shadow-2xl ${props.widthClass ?? "max-w-3xl"}`}
       >
         <header className="flex flex-wrap items-center gap-2 border-b border-slate-700 pb-2">
@@ -84,7 +53,7 @@ export function PanelDialog(props: PanelDialogProps) {
         </header>
         {props.children}
       </div>
-    </div>
+    </ModalBackdrop>
   );
 }
 
@@ -109,6 +78,26 @@ export function OnlineDot({ online }: { online: boolean }) {
       title={online ? "在线" : "离线"}
       className={`inline-block h-2.5 w-2.5 shrink-0 rounded-full ${online ? "bg-emerald-400" : "bg-slate-600"}`}
     />
+  );
+}
+
+export interface AnswerButtonsProps {
+  acceptLabel: string;
+  busy: boolean;
+  onAnswer: (action: "accept" | "decline") => void;
+}
+
+/** Accepting or declining what someone asked (a friend request, a guild invitation). */
+export function AnswerButtons({ acceptLabel, busy, onAnswer }: AnswerButtonsProps) {
+  return (
+    <span className="flex gap-1">
+      <button type="button" className={primaryButtonClass} disabled={busy} onClick={() => onAnswer("accept")}>
+        {acceptLabel}
+      </button>
+      <button type="button" className={buttonClass} disabled={busy} onClick={() => onAnswer("decline")}>
+        拒绝
+      </button>
+    </span>
   );
 }
 

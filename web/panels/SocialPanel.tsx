@@ -8,23 +8,24 @@ import {
   sendFriendRequest,
   unblockCharacter,
 } from "../net/restClient";
+import type { ToastTone } from "../net/worldSessionTypes";
 import type { BlockEntry, FriendEntry, FriendRequest, FriendRequestAction, SocialOverview } from "../protocol/social";
 import { PixelIcon } from "../screens/PixelIcon";
 import { locationText } from "./locationText";
 import {
+  AnswerButtons,
   buttonClass,
   dangerButtonClass,
   ErrorBanner,
   OneFieldForm,
   OnlineDot,
   PanelDialog,
-  primaryButtonClass,
   rowClass,
   TextField,
   TitleChip,
 } from "./PanelDialog";
-import type { ToastCallback, ToastTone } from "./panelFeedback";
-import { useOverviewDialog, type DialogAction } from "./useOverviewDialog";
+import type { ToastCallback } from "./panelFeedback";
+import { useOverviewDialog, type DialogActionProps } from "./useOverviewDialog";
 
 export type SocialTab = "friends" | "requests" | "blocks";
 
@@ -43,8 +44,6 @@ export interface SocialPanelProps {
 const listCap = 100;
 const nameMax = 16;
 const reasonMax = 120;
-
-type Run = <R>(action: DialogAction<R>) => void;
 
 const requestAnswers: Readonly<Record<FriendRequestAction, { text: (name: string) => string; tone: ToastTone }>> = {
   accept: { text: (name) => `已同意「${name}」的好友申请`, tone: "info" },
@@ -145,13 +144,6 @@ export function SocialPanel(props: SocialPanelProps) {
   );
 }
 
-interface ActionTabProps {
-  token: string;
-  characterId: string;
-  busy: boolean;
-  run: Run;
-}
-
 function FriendsTab({
   token,
   characterId,
@@ -159,7 +151,7 @@ function FriendsTab({
   run,
   friends,
   onStartWhisper,
-}: ActionTabProps & { friends: readonly FriendEntry[]; onStartWhisper: ((name: string) => void) | undefined }) {
+}: DialogActionProps & { friends: readonly FriendEntry[]; onStartWhisper: ((name: string) => void) | undefined }) {
   const [name, setName] = useState("");
   const add = (): void => {
     const targetCharacterName = name.trim();
@@ -250,13 +242,8 @@ function RequestsTab({
             <div key={request.requestId} className={rowClass}>
               <span className="font-medium">{request.characterName}</span>
               <span className="text-xs text-slate-400">申请时间：{requestTime(request.createdAtIso)}</span>
-              <span className="ml-auto flex gap-1">
-                <button type="button" className={primaryButtonClass} disabled={busy} onClick={() => respond(request, "accept")}>
-                  同意
-                </button>
-                <button type="button" className={buttonClass} disabled={busy} onClick={() => respond(request, "decline")}>
-                  拒绝
-                </button>
+              <span className="ml-auto">
+                <AnswerButtons acceptLabel="同意" busy={busy} onAnswer={(action) => respond(request, action)} />
               </span>
             </div>
           ))
@@ -287,7 +274,7 @@ function RequestsTab({
   );
 }
 
-function BlocksTab({ token, characterId, busy, run, blocks }: ActionTabProps & { blocks: readonly BlockEntry[] }) {
+function BlocksTab({ token, characterId, busy, run, blocks }: DialogActionProps & { blocks: readonly BlockEntry[] }) {
   const [name, setName] = useState("");
   const [reason, setReason] = useState("");
   const block = (event: FormEvent): void => {

@@ -4,9 +4,10 @@ import { fetchTrainerCard, updateTrainerCard } from "../net/restClient";
 import type { TrainerBadge, TrainerCard } from "../protocol/progress";
 import { PixelIcon } from "../screens/PixelIcon";
 import { AssetImage } from "./AssetImage";
+import { speciesNumber } from "./gameNames";
 import { inputClass, PanelDialog, primaryButtonClass } from "./PanelDialog";
 import { failureText } from "./panelFeedback";
-import { battleSpritePath, speciesNumber, speciesRow } from "./speciesLabel";
+import { battleSpritePath, speciesRow } from "./speciesLabel";
 import { favoriteDraftError, formatPlayTime, readFavoriteDraft } from "./trainerCard";
 
 export interface TrainerCardModalProps {
@@ -92,7 +93,6 @@ export function TrainerCardModal({ accessToken, characterId, initialCard, onClos
           <span className="text-xs text-slate-400">{card.trainerCode} · 起始地区：velmora（Velmora）</span>
         )
       }
-      captureEscape
       widthClass="max-w-3xl"
       onClose={onClose}
     >

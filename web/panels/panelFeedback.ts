@@ -1,6 +1,6 @@
 /** How the REST dialogs report: the error's own text or a fixed fallback, and toasts by tone. */
 
-export type ToastTone = "info" | "success" | "warning";
+import type { ToastTone } from "../net/worldSessionTypes";
 
 export type ToastCallback = (text: string, tone: ToastTone) => void;
 

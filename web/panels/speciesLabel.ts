@@ -1,9 +1,5 @@
-/** Species as the panels show them: "#" and the id in three digits, names from the embedded table. */
+/** Species rows and sprites as the index and the trainer card show them. */
 import { offlineGameDatabase, type SpeciesRecord } from "../data/offlineGameDatabase";
-
-export function speciesNumber(id: number): string {
-  return `#${String(id).padStart(3, "0")}`;
-}
 
 /** The embedded row of a species id, if the table has one. */
 export function speciesRow(id: number): SpeciesRecord | undefined {

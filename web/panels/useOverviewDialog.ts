@@ -4,7 +4,8 @@
  * show a failure as banner and warning toast.
  */
 import { useCallback, useEffect, useRef, useState } from "react";
-import { failureText, type ToastCallback, type ToastTone } from "./panelFeedback";
+import type { ToastTone } from "../net/worldSessionTypes";
+import { failureText, type ToastCallback } from "./panelFeedback";
 
 export interface OverviewDialogOptions<T> {
   initial: T | undefined;
@@ -25,13 +26,24 @@ export interface DialogAction<R> {
   done?: () => void;
 }
 
+/** Runs one action unless another is running. */
+export type RunAction = <R>(action: DialogAction<R>) => void;
+
 export interface OverviewDialog<T> {
   overview: T | undefined;
   loading: boolean;
   busy: boolean;
   error: string | undefined;
   reload: () => void;
-  run: <R>(action: DialogAction<R>) => void;
+  run: RunAction;
+}
+
+/** What a dialog's sections take to run their actions. */
+export interface DialogActionProps {
+  token: string;
+  characterId: string;
+  busy: boolean;
+  run: RunAction;
 }
 
 export function useOverviewDialog<T>(options: OverviewDialogOptions<T>): OverviewDialog<T> {

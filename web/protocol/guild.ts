@@ -15,6 +15,9 @@ export const guildRoleLabels: Readonly<Record<GuildRole, string>> = Object.freez
 });
 
 /** Leadership moves only by transfer. */
+/** Leaders and officers edit the message of the day and invite. */
+export const canManageGuild = (role: GuildRole): boolean => role === "leader" || role === "officer";
+
 export const AssignableGuildRole = enumeration(["officer", "member"]);
 export type AssignableGuildRole = EnumValue<typeof AssignableGuildRole>;
 

@@ -22,6 +22,7 @@ import { useLobby } from "./useLobby";
 import { usePanelFlags } from "./usePanelFlags";
 import { useRomCache, type RomCache } from "./useRomCache";
 import { useSettingsInForce } from "./useSettingsInForce";
+import { useSocialOverview } from "./useSocialOverview";
 import { useWorldSession } from "./useWorldSession";
 
 const subscribeMapBundles = (listener: () => void) => mapBundleCache.subscribe(listener);
@@ -92,6 +93,8 @@ export function App() {
   const prefetchedMapBundles = useSyncExternalStore(subscribeMapBundles, mapBundleCount);
 
   const inWorld = world.world.snapshot !== undefined;
+  const localCharacterId = world.world.snapshot?.localPlayer?.characterId || undefined;
+  const social = useSocialOverview({ accessToken: account.token, characterId: localCharacterId, feedback: feedback.actions });
   const lobby = useLobby({
     account,
     world,
@@ -136,6 +139,8 @@ export function App() {
         cacheReady={romCache.state.manifest?.ready === true}
         serverHttpUrl={endpoint.endpoint.httpBaseUrl}
         customStringPack={settings.stringPack}
+        socialPreferences={social.social?.preferences}
+        onUpdateSocialPreferences={social.updateSocialPreferences}
         capturedKeyEvent={input.capturedKey}
         captureCancelSeq={input.captureCancelSeq}
         onApplySettings={settings.applySettings}

@@ -164,16 +164,4 @@ describe("CreatureIndexModal", () => {
     await until(() => bannerText() === "物种不存在");
     expect(pageText()).toContain("#004焰崽");
   });
-
-  it("takes Escape on the window before other listeners and closes", async () => {
-    const index = await openLoaded();
-    const game = vi.fn();
-    window.addEventListener("keydown", game);
-    const escape = new KeyboardEvent("keydown", { code: "Escape", key: "Escape", bubbles: true, cancelable: true });
-    document.body.dispatchEvent(escape);
-    window.removeEventListener("keydown", game);
-    expect(index.onClose).toHaveBeenCalledTimes(1);
-    expect(escape.defaultPrevented).toBe(true);
-    expect(game).not.toHaveBeenCalled();
-  });
 });

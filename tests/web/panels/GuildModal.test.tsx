@@ -8,7 +8,7 @@ import {
   bannerText,
   button,
   click,
-  expectOnlyToast,
+  itRunsEachAction,
   field,
   hasButton,
   mount,
@@ -16,6 +16,7 @@ import {
   press,
   withStandInServer,
   sentSince,
+  type DialogActionCase,
   toastRecorder,
   type,
   until,
@@ -79,14 +80,8 @@ function renderGuild(initial: GuildOverview | undefined, currentGold?: number) {
   return { ready, onToast, onGuildStateSynced, onClose };
 }
 
-interface ActionCase {
-  name: string;
+interface ActionCase extends DialogActionCase {
   initial: () => GuildOverview;
-  prepare: () => Promise<HTMLButtonElement>;
-  request: { method: string; url: string; body?: unknown };
-  toast: [string, string];
-  fallback: string;
-  cleared?: string[];
 }
 
 const actionCases: ActionCase[] = [
@@ -197,40 +192,15 @@ const actionCases: ActionCase[] = [
 ];
 
 describe("GuildModal actions against the stand-in server", () => {
-  it.each(actionCases)("$name: one request for a double click, a toast and a reload", async (entry) => {
-    const panel = renderGuild(entry.initial());
-    await panel.ready;
-    await click(await entry.prepare(), 2);
-    await until(() => panel.onGuildStateSynced.mock.calls.length === 1, "the reload");
-    expect(sentSince(stand.server, 0)).toEqual([
-      { method: entry.request.method, url: entry.request.url, body: entry.request.body },
-      { method: "GET", url: guildPath, body: undefined },
-    ]);
-    expectOnlyToast(panel.onToast, ...entry.toast);
-    expect(bannerText()).toBeUndefined();
-    for (const placeholder of entry.cleared ?? []) expect(field(placeholder).value).toBe("");
-  });
-
-  it.each(actionCases)("$name: the server's refusal shows as banner and warning toast", async (entry) => {
-    const panel = renderGuild(entry.initial());
-    await panel.ready;
-    stand.server.script({ status: 403, json: { error: { code: "GUILD_FORBIDDEN", message: "金币不足或权限不够" } } });
-    await click(await entry.prepare());
-    await until(() => bannerText() !== undefined, "the banner");
-    expect(bannerText()).toBe("金币不足或权限不够");
-    expectOnlyToast(panel.onToast, "金币不足或权限不够", "warning");
-    expect(stand.server.requests).toHaveLength(1);
-    expect(panel.onGuildStateSynced).not.toHaveBeenCalled();
-  });
-
-  it.each(actionCases)("$name: a refusal without a message shows the fallback", async (entry) => {
-    const panel = renderGuild(entry.initial());
-    await panel.ready;
-    stand.server.script({ status: 400, json: { error: { message: "" } } });
-    await click(await entry.prepare());
-    await until(() => bannerText() !== undefined, "the banner");
-    expect(bannerText()).toBe(entry.fallback);
-    expectOnlyToast(panel.onToast, entry.fallback, "warning");
+  itRunsEachAction({
+    stand,
+    cases: actionCases,
+    render: (entry) => {
+      const panel = renderGuild(entry.initial());
+      return { ...panel, onSynced: panel.onGuildStateSynced };
+    },
+    reload: { url: guildPath, overview: fixtures.guildOverviewFixture() },
+    refusal: { status: 403, code: "GUILD_FORBIDDEN", message: "金币不足或权限不够" },
   });
 });
 
@@ -359,13 +329,12 @@ describe("GuildModal views", () => {
     expect(pageText()).toContain("公会（Team · G）");
   });
 
-  it("closes with its button, a press on the backdrop and Escape on the dialog", async () => {
+  it("closes with its button and a press on the backdrop", async () => {
     const panel = renderGuild(noGuild());
     await panel.ready;
     await click(button("关闭公会窗口"));
     const dialog = document.querySelector('[role="dialog"]')!;
     await press(dialog.parentElement!);
-    dialog.dispatchEvent(new KeyboardEvent("keydown", { code: "Escape", key: "Escape", bubbles: true }));
-    expect(panel.onClose).toHaveBeenCalledTimes(3);
+    expect(panel.onClose).toHaveBeenCalledTimes(2);
   });
 });

@@ -10,6 +10,7 @@ import {
   button,
   click,
   expectOnlyToast,
+  itRunsEachAction,
   field,
   hasButton,
   mount,
@@ -17,6 +18,7 @@ import {
   press,
   withStandInServer,
   sentSince,
+  type DialogActionCase,
   toastRecorder,
   type,
   until,
@@ -69,16 +71,8 @@ function renderPanel(options: { initial?: SocialOverview | null; tab?: SocialTab
   return { ready, onToast, onOverviewSynced, onStartWhisper, onClose };
 }
 
-interface ActionCase {
-  name: string;
+interface ActionCase extends DialogActionCase {
   tab: SocialTab;
-  /** fills the form, returns the button to press */
-  prepare: () => Promise<HTMLButtonElement>;
-  request: { method: string; url: string; body?: unknown };
-  toast: [string, string];
-  fallback: string;
-  /** fields emptied after success */
-  cleared?: string[];
 }
 
 const requestPath = `${characterPath}/friends/requests`;
@@ -167,41 +161,15 @@ const actionCases: ActionCase[] = [
 ];
 
 describe("SocialPanel actions against the stand-in server", () => {
-  it.each(actionCases)("$name: one request for a double click, a toast and a reload", async (entry) => {
-    const panel = renderPanel({ tab: entry.tab });
-    await panel.ready;
-    await click(await entry.prepare(), 2);
-    await until(() => panel.onOverviewSynced.mock.calls.length === 1, "the reload");
-    expect(sentSince(stand.server, 0)).toEqual([
-      { method: entry.request.method, url: entry.request.url, body: entry.request.body },
-      { method: "GET", url: `${characterPath}/social`, body: undefined },
-    ]);
-    expectOnlyToast(panel.onToast, ...entry.toast);
-    expect(panel.onOverviewSynced.mock.calls[0]?.[0]).toEqual(fixtures.socialOverviewFixture());
-    expect(bannerText()).toBeUndefined();
-    for (const placeholder of entry.cleared ?? []) expect(field(placeholder).value).toBe("");
-  });
-
-  it.each(actionCases)("$name: the server's refusal shows as banner and warning toast", async (entry) => {
-    const panel = renderPanel({ tab: entry.tab });
-    await panel.ready;
-    stand.server.script({ status: 409, json: { error: { code: "SOCIAL_REFUSED", message: "对方已将你拉黑" } } });
-    await click(await entry.prepare());
-    await until(() => bannerText() !== undefined, "the banner");
-    expect(bannerText()).toBe("对方已将你拉黑");
-    expectOnlyToast(panel.onToast, "对方已将你拉黑", "warning");
-    expect(stand.server.requests).toHaveLength(1);
-    expect(panel.onOverviewSynced).not.toHaveBeenCalled();
-  });
-
-  it.each(actionCases)("$name: a refusal without a message shows the fallback", async (entry) => {
-    const panel = renderPanel({ tab: entry.tab });
-    await panel.ready;
-    stand.server.script({ status: 400, json: { error: { code: "BAD", message: "" } } });
-    await click(await entry.prepare());
-    await until(() => bannerText() !== undefined, "the banner");
-    expect(bannerText()).toBe(entry.fallback);
-    expectOnlyToast(panel.onToast, entry.fallback, "warning");
+  itRunsEachAction({
+    stand,
+    cases: actionCases,
+    render: (entry) => {
+      const panel = renderPanel({ tab: entry.tab });
+      return { ...panel, onSynced: panel.onOverviewSynced };
+    },
+    reload: { url: `${characterPath}/social`, overview: fixtures.socialOverviewFixture() },
+    refusal: { status: 409, code: "SOCIAL_REFUSED", message: "对方已将你拉黑" },
   });
 
   it("refuses an unknown character with the server's text", async () => {
@@ -296,7 +264,7 @@ describe("SocialPanel views", () => {
     expect(pageText()).toContain("黑名单为空");
   });
 
-  it("closes with its button, a press on the backdrop and Escape on the dialog", async () => {
+  it("closes with its button and a press on the backdrop, not a press that only ends there", async () => {
     const panel = renderPanel();
     await panel.ready;
     await click(button("关闭好友与黑名单"));
@@ -304,7 +272,6 @@ describe("SocialPanel views", () => {
     await press(dialog.parentElement!);
     await press(dialog);
     await press(field("输入角色名发送好友申请"), dialog.parentElement!);
-    dialog.dispatchEvent(new KeyboardEvent("keydown", { code: "Escape", key: "Escape", bubbles: true }));
-    expect(panel.onClose).toHaveBeenCalledTimes(3);
+    expect(panel.onClose).toHaveBeenCalledTimes(2);
   });
 });

@@ -152,19 +152,4 @@ describe("TrainerCardModal", () => {
     await until(() => document.querySelector('img[alt="展示精灵"]') === null, "the sprite to hide");
     expect(pageText()).toContain(`展示：#004 ${zhName(4)}`);
   });
-
-  it("takes Escape on the window before other listeners and closes", async () => {
-    const card = renderCard(fixtures.trainerCardFixture() as TrainerCard);
-    await card.ready;
-    const game = vi.fn();
-    document.body.addEventListener("keydown", game);
-    const escape = new KeyboardEvent("keydown", { code: "Escape", key: "Escape", bubbles: true, cancelable: true });
-    document.body.dispatchEvent(escape);
-    document.body.removeEventListener("keydown", game);
-    expect(card.onClose).toHaveBeenCalledTimes(1);
-    expect(escape.defaultPrevented).toBe(true);
-    expect(game).not.toHaveBeenCalled();
-    await click(button("关闭 (Esc)"));
-    expect(card.onClose).toHaveBeenCalledTimes(2);
-  });
 });

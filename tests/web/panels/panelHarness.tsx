@@ -4,18 +4,16 @@
  */
 import type { ReactElement } from "react";
 import { act } from "react";
-import { createRoot, type Root } from "react-dom/client";
-import { afterAll, afterEach, beforeAll, beforeEach, expect, vi } from "vitest";
+import { afterAll, afterEach, beforeAll, beforeEach, expect, it, vi, type Mock } from "vitest";
 import { endpointOverrideStorageKey } from "../../../web/net/endpoint";
+import type { ToastTone } from "../../../web/net/worldSessionTypes";
+import { mount as mountWithInput, unmountAll } from "../../../web/panels/domHarness";
+import type { FeedbackActions } from "../../../web/screens/feedback";
 import { startStandInServer, type RecordedRequest, type StandInServer } from "../../server/standInServer";
-
-(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 
 export function pointClientAt(server: StandInServer): void {
   localStorage.setItem(endpointOverrideStorageKey, JSON.stringify({ httpBaseUrl: server.httpBaseUrl, wsBaseUrl: "" }));
 }
-
-let root: Root | undefined;
 
 /** One stand-in server for the test file; each test starts with an empty request log and no panel. */
 export function withStandInServer(): { readonly server: StandInServer } {
@@ -30,21 +28,15 @@ export function withStandInServer(): { readonly server: StandInServer } {
     pointClientAt(holder.server);
     holder.server.requests.length = 0;
   });
-  afterEach(unmountPanel);
+  afterEach(unmountAll);
   return holder;
 }
 
+/** Renders the panel with the page's input manager attached, as the root component does. */
 export async function mount(element: ReactElement): Promise<void> {
-  const container = document.createElement("div");
-  document.body.append(container);
-  root = createRoot(container);
-  await act(async () => root?.render(element));
-}
-
-export async function unmountPanel(): Promise<void> {
-  await act(async () => root?.unmount());
-  root = undefined;
-  document.body.replaceChildren();
+  mountWithInput(element);
+  // the answers already due (none from the network) and the renders they cause
+  await act(async () => undefined);
 }
 
 /** Lets answers arrive and renders them, until the check holds. */
@@ -146,8 +138,83 @@ export function sentSince(server: StandInServer, from: number): { method: string
   }));
 }
 
-export const toastRecorder = () => vi.fn<(text: string, tone: "info" | "success" | "warning") => void>();
+export const toastRecorder = () => vi.fn<(text: string, tone: ToastTone) => void>();
+
+/** The page's feedback as the root hands it on, with its toasts recorded. */
+export function feedbackRecorder() {
+  const showToast = toastRecorder();
+  return { showToast, clearToast: vi.fn(), showError: vi.fn(), clearError: vi.fn() } satisfies FeedbackActions;
+}
 
 export function expectOnlyToast(recorder: ReturnType<typeof toastRecorder>, text: string, tone: string): void {
   expect(recorder.mock.calls).toEqual([[text, tone]]);
+}
+
+/** One action of a REST dialog: how to start it, what it sends, what it says. */
+export interface DialogActionCase {
+  name: string;
+  /** fills the form, returns the button to press */
+  prepare: () => Promise<HTMLButtonElement>;
+  request: { method: string; url: string; body?: unknown };
+  toast: [string, ToastTone];
+  fallback: string;
+  /** fields emptied after success */
+  cleared?: string[];
+}
+
+export interface RenderedDialog {
+  ready: Promise<void>;
+  onToast: ReturnType<typeof toastRecorder>;
+  /** the dialog's synced callback, called with every overview loaded */
+  onSynced: Mock;
+}
+
+export interface DialogActionSuite<C extends DialogActionCase> {
+  stand: { readonly server: StandInServer };
+  cases: C[];
+  render: (entry: C) => RenderedDialog;
+  /** the overview reload after a success, and what it answers */
+  reload: { url: string; overview: unknown };
+  /** a refusal with a message of its own */
+  refusal: { status: number; code: string; message: string };
+}
+
+/** Every action: one request for a double click, then toast and reload; a refusal's text; the fallback. */
+export function itRunsEachAction<C extends DialogActionCase>({ stand, cases, render, reload, refusal }: DialogActionSuite<C>): void {
+  it.each(cases)("$name: one request for a double click, a toast and a reload", async (entry) => {
+    const dialog = render(entry);
+    await dialog.ready;
+    await click(await entry.prepare(), 2);
+    await until(() => dialog.onSynced.mock.calls.length === 1, "the reload");
+    expect(sentSince(stand.server, 0)).toEqual([
+      { method: entry.request.method, url: entry.request.url, body: entry.request.body },
+      { method: "GET", url: reload.url, body: undefined },
+    ]);
+    expectOnlyToast(dialog.onToast, ...entry.toast);
+    expect(dialog.onSynced.mock.calls[0]?.[0]).toEqual(reload.overview);
+    expect(bannerText()).toBeUndefined();
+    for (const placeholder of entry.cleared ?? []) expect(field(placeholder).value).toBe("");
+  });
+
+  it.each(cases)("$name: the server's refusal shows as banner and warning toast", async (entry) => {
+    const dialog = render(entry);
+    await dialog.ready;
+    stand.server.script({ status: refusal.status, json: { error: { code: refusal.code, message: refusal.message } } });
+    await click(await entry.prepare());
+    await until(() => bannerText() !== undefined, "the banner");
+    expect(bannerText()).toBe(refusal.message);
+    expectOnlyToast(dialog.onToast, refusal.message, "warning");
+    expect(stand.server.requests).toHaveLength(1);
+    expect(dialog.onSynced).not.toHaveBeenCalled();
+  });
+
+  it.each(cases)("$name: a refusal without a message shows the fallback", async (entry) => {
+    const dialog = render(entry);
+    await dialog.ready;
+    stand.server.script({ status: 400, json: { error: { code: "BAD", message: "" } } });
+    await click(await entry.prepare());
+    await until(() => bannerText() !== undefined, "the banner");
+    expect(bannerText()).toBe(entry.fallback);
+    expectOnlyToast(dialog.onToast, entry.fallback, "warning");
+  });
 }
