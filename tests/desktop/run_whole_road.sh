@@ -41,12 +41,12 @@ kill $sampler
 wait $sampler
 
 PYTHONPATH="$here" python3 - "$status" "$work/stdout" "$work/stderr" "$stray" "$work/memory" \
-    $(( (ended - started) / 1000000 )) "$artefacts" <<'PY'
-import json, os, sys
+    $(( (ended - started) / 1000000 )) "$artefacts" "$work/data" <<'PY'
+import glob, json, os, sys
 from window_judge import RunJudge
 judge = RunJudge(*sys.argv[1:5])
 memory = json.load(open(sys.argv[5]))
-wall_ms, artefacts = int(sys.argv[6]), sys.argv[7]
+wall_ms, artefacts, data = int(sys.argv[6]), sys.argv[7], sys.argv[8]
 check = judge.check
 
 lines = [l[len("ROAD "):] for l in judge.stdout.splitlines() if l.startswith("ROAD ")]
@@ -54,8 +54,16 @@ check(len(lines) == 1, "the probe printed no result")
 seen = json.loads(lines[0]) if lines else {"page": {}}
 r = seen["page"] if isinstance(seen.get("page"), dict) else {"probeError": seen.get("page")}
 check("probeError" not in r, f"the script failed at {r.get('stage')}: {r.get('probeError')}")
-STAGES = ["wizard", "bake", "login", "character", "world entry"]
+STAGES = ["wizard", "bake", "login", "character", "world entry", "settings", "logout", "clear cache"]
 check(r.get("done") == STAGES, f"the road stopped: {r.get('done')}")
+check(r.get("typedAccount") == ["keshroad", "hunter2222"] and r.get("createdName") == "kesh7",
+      f"the typed texts did not arrive: {r.get('typedAccount')} {r.get('createdName')}")
+check(r.get("worldEntry", {}).get("roomName") == "world", f"no world session at the stand-in: {r.get('worldEntry')}")
+check([r.get(k) for k in ("themeAfterSave", "storedTheme", "themeAfterReload", "radioAfterReload")]
+      == [True, "high_contrast", True, "true"], f"the saved setting was not kept: {r}")
+check(r.get("passwordAfterLogout") == "", "the password stayed after logging out")
+cached = [p for p in glob.glob(os.path.join(data, "*", "rom-cache", "**"), recursive=True) if os.path.isfile(p)]
+check(cached == [], f"clearing the cache left files: {cached[:5]}")
 for name in r.get("snapshots", []):
     check(os.path.getsize(os.path.join(artefacts, f"whole-road-{name}.png")) > 0, f"snapshot {name} missing")
 

@@ -12,7 +12,7 @@ const until = async (check, ms, what) => {
   throw new Error(`timeout: ${typeof what === "function" ? what() : what}`);
 };
 const buttons = (within = document) => [...within.querySelectorAll("button")];
-const button = (text, within) => buttons(within).find((b) => b.textContent === text);
+const button = (text, within) => buttons(within).find((b) => b.textContent.trim() === text);
 const labelled = (role, name) => document.querySelector(`${role}[aria-label="${name}"]`);
 const slotCard = (i) => document.querySelector(`section[aria-label="Slot ${i}"]`);
 const bodyText = () => document.body.innerText;
@@ -45,6 +45,30 @@ const snapshotOf = (name) => {
 
 const account = { username: "keshroad", password: "hunter2222" };
 const characterName = "kesh7";
+const settingsKey = "game-varnok:settings:v1";
+const header = (text) => button(text, document.querySelector("main > header") ?? document);
+const settingsDialog = () => document.querySelector('[role="dialog"][aria-labelledby="settings-modal-title"]');
+const settingsTab = (label) => button(label, settingsDialog().querySelector('nav[aria-label="设置分类页签"]'));
+const highContrast = () => document.querySelector("main").className.includes("client-theme-high-contrast");
+const radio = (label) => [...settingsDialog().querySelectorAll('[role="radio"]')].find((r) => r.textContent === label);
+
+/** A round that types into a field with real keys. */
+const typeInto = (selector, text) => async () => {
+  focusField(selector);
+  return { keys: typed(text) };
+};
+/** Checks that the typed account reached both fields. */
+const typedAccount = () => {
+  const values = [document.querySelector("#auth-username").value, document.querySelector("#auth-password").value];
+  if (values[0] !== account.username || values[1] !== account.password) throw new Error(`typed ${values}`);
+  return values;
+};
+const opensSettings = async () => {
+  header("设置").click();
+  await until(settingsDialog, 5000, "the settings dialog");
+  settingsTab("界面").click();
+  await until(() => radio("高对比度清晰"), 5000, "the interface tab");
+};
 
 // Each step returns the probe's actions for the end of its round, or nothing to go on at once.
 const steps = [
@@ -71,23 +95,16 @@ const steps = [
     stageDone("bake");
     await until(() => labelled("section", "账号登录与注册"), 10000, "the login card");
     button("注册新账号").click();
-    focusField("#auth-username");
-    return { keys: typed(account.username) };
   },
+  typeInto("#auth-username", account.username),
+  typeInto("#auth-password", account.password),
   async () => {
-    focusField("#auth-password");
-    return { keys: typed(account.password) };
-  },
-  async () => {
-    const values = [document.querySelector("#auth-username").value, document.querySelector("#auth-password").value];
-    road.seen.typedAccount = values;
-    if (values[0] !== account.username || values[1] !== account.password) throw new Error(`typed ${values}`);
+    road.seen.typedAccount = typedAccount();
     button("注册并签发 JWT").click();
     await until(() => bodyText().includes("已登录账号："), 10000, () => `the lobby: ${alertText()}`);
     stageDone("login");
     await until(() => document.querySelector("#new-char-name"), 10000, "the character form");
-    focusField("#new-char-name");
-    return { keys: typed(characterName), ...snapshotOf("lobby") };
+    return { ...(await typeInto("#new-char-name", characterName)()), ...snapshotOf("lobby") };
   },
   async () => {
     road.seen.typedCharacter = document.querySelector("#new-char-name").value;
@@ -108,6 +125,49 @@ const steps = [
     await until(() => !labelled("section", "velmora大世界联机"), 10000, "the lobby to give way to the world");
     stageDone("world entry");
     return snapshotOf("world-entry");
+  },
+  // A setting saved in the dialog is in force, stored, and still so after the page reloads.
+  async () => {
+    await opensSettings();
+    radio("高对比度清晰").click();
+    await until(() => radio("高对比度清晰").getAttribute("aria-checked") === "true", 5000, "the chosen theme");
+    button("保存并应用 (Save)", settingsDialog()).click();
+    await until(() => !settingsDialog(), 5000, "the dialog to close after saving");
+    road.seen.themeAfterSave = highContrast();
+    road.seen.storedTheme = JSON.parse(localStorage.getItem(settingsKey) ?? "{}").interface?.themeTone;
+    return { reload: true };
+  },
+  async () => {
+    await until(() => document.querySelector("main"), 15000, "the page after the reload");
+    road.seen.themeAfterReload = highContrast();
+    await opensSettings();
+    road.seen.radioAfterReload = radio("高对比度清晰").getAttribute("aria-checked");
+    return snapshotOf("settings-after-reload");
+  },
+  async () => ({ keys: [["Escape", 30]] }),
+  async () => {
+    await until(() => !settingsDialog(), 5000, "Escape to close the settings dialog");
+    stageDone("settings");
+    // The reload forgot the login: log in again, then out of the account.
+    header("velmora大世界联机").click();
+    await until(() => labelled("section", "账号登录与注册"), 10000, "the login card after the reload");
+    button("登录已有账号").click();
+  },
+  typeInto("#auth-username", account.username),
+  typeInto("#auth-password", account.password),
+  async () => {
+    typedAccount();
+    button("登录进入角色大厅").click();
+    await until(() => bodyText().includes("已登录账号："), 10000, () => `the lobby after logging in: ${alertText()}`);
+    button("退出账号").click();
+    await until(() => labelled("section", "账号登录与注册"), 10000, "the login card after logging out");
+    road.seen.passwordAfterLogout = document.querySelector("#auth-password").value;
+    stageDone("logout");
+    header("5 卡带缓存自检 (已就绪)").click();
+    (await until(() => button("清理缓存并重新导入"), 5000, "the cache panel")).click();
+    await until(() => buttons().filter((b) => b.textContent === "选择本地 ROM").length === 5, 10000, "the wizard after clearing");
+    stageDone("clear cache");
+    return snapshotOf("wizard-again");
   },
 ];
 
