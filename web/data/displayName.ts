@@ -38,11 +38,14 @@ const descriptorsByMapId: ReadonlyMap<string, GoldenMapDescriptor> = new Map(
   goldenMapDescriptors.map((descriptor) => [descriptor.mapId, descriptor]),
 );
 
+/** The embedded descriptor of a map id from the server, if there is one. */
+export const mapDescriptorOf = (mapId: string): GoldenMapDescriptor | undefined => descriptorsByMapId.get(mapId);
+
 /** Where a player without a map is: not in the world. */
 const notInWorldText = "离线";
 
 /** The map's Chinese name, the id itself for a map without a descriptor, "离线" without a map. */
 export function mapDisplayName(mapId: string | null | undefined): string {
   if (mapId === null || mapId === undefined) return notInWorldText;
-  return descriptorsByMapId.get(mapId)?.name["zh-Hans"] ?? mapId;
+  return mapDescriptorOf(mapId)?.name["zh-Hans"] ?? mapId;
 }

@@ -76,3 +76,12 @@ export function pressKey(target: EventTarget, code: string): KeyboardEvent {
 }
 
 export const textOf = (element: Element | null): string => normalised(element?.textContent ?? null);
+
+/** Types into a field or picks an option the way a user does, so React's change handlers run. */
+export function typeText(element: HTMLInputElement | HTMLSelectElement, value: string): void {
+  const setter = Object.getOwnPropertyDescriptor(Object.getPrototypeOf(element), "value")?.set;
+  act(() => {
+    setter?.call(element, value);
+    element.dispatchEvent(new Event(element instanceof HTMLSelectElement ? "change" : "input", { bubbles: true }));
+  });
+}

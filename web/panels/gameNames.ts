@@ -6,7 +6,8 @@ import type { StringPack } from "../data/stringPack";
 /** "#" and the species id padded to three digits. */
 export const speciesNumber = (speciesId: number): string => `#${String(speciesId).padStart(3, "0")}`;
 
-export const speciesName = (speciesId: number): string => lookupDisplayName(offlineGameDatabase, "species", speciesId);
+export const speciesName = (speciesId: number, pack?: StringPack): string =>
+  lookupDisplayName(offlineGameDatabase, "species", speciesId, "zh-Hans", pack);
 
 export const itemName = (itemId: number): string => lookupDisplayName(offlineGameDatabase, "items", itemId);
 

@@ -15,15 +15,22 @@ import { PageHeader } from "./PageHeader";
 import { ErrorBanner, HudHiddenButton, KickBanner, PreviewNotice, ToastNotice } from "./PageNotices";
 import { RomWizard } from "./RomWizard";
 import { SettingsModal } from "./SettingsModal";
+import { StringPackEditor } from "./StringPackEditor";
 import { useAccount } from "./useAccount";
 import { useEndpointInForce } from "./useEndpointInForce";
+import { useChatFeed } from "./useChatFeed";
 import { useInputWiring } from "./useInputWiring";
 import { useLobby } from "./useLobby";
+import { useMapChannels } from "./useMapChannels";
 import { usePanelFlags } from "./usePanelFlags";
 import { useRomCache, type RomCache } from "./useRomCache";
 import { useSettingsInForce } from "./useSettingsInForce";
 import { useSocialOverview } from "./useSocialOverview";
+import { useVirtualControls } from "./useVirtualControls";
 import { useWorldSession } from "./useWorldSession";
+import { WorldDialogs } from "./WorldDialogs";
+import { WorldView } from "./WorldView";
+import { worldViewIntents } from "./worldViewIntents";
 
 const subscribeMapBundles = (listener: () => void) => mapBundleCache.subscribe(listener);
 const mapBundleCount = () => mapBundleCache.size;
@@ -70,8 +77,10 @@ export function App() {
     feedback: feedback.actions,
     setChatDnd: (dnd) => world.current()?.setChatDnd(dnd.enabled, dnd.autoReply),
   });
+  const chat = useChatFeed(() => settings.latest().settings.chat.showChatBubbles);
   const world = useWorldSession({
     feedback: feedback.actions,
+    chat: chat.sink,
     isFastText: () => settings.latest().qol.fastTextSkipMirethDialogue,
     stringPack: () => settings.latest().stringPack,
     onWorldClosed: () => {
@@ -90,9 +99,23 @@ export function App() {
     feedback: feedback.actions,
     toggleHideGui: settings.toggleHideGui,
   });
+  const virtual = useVirtualControls();
+  const snapshot = world.world.snapshot;
+  const mapChannels = useMapChannels(account.token, snapshot?.mapId, snapshot?.channelId);
+  const worldIntents = worldViewIntents({
+    session: world.current,
+    panels,
+    settings,
+    virtual,
+    triggerActionA: input.triggerActionA,
+    leaveWorld: () => {
+      chat.clear();
+      void world.leave();
+    },
+  });
   const prefetchedMapBundles = useSyncExternalStore(subscribeMapBundles, mapBundleCount);
 
-  const inWorld = world.world.snapshot !== undefined;
+  const inWorld = snapshot !== undefined;
   const localCharacterId = world.world.snapshot?.localPlayer?.characterId || undefined;
   const social = useSocialOverview({ accessToken: account.token, characterId: localCharacterId, feedback: feedback.actions });
   const lobby = useLobby({
@@ -130,7 +153,50 @@ export function App() {
       {feedback.toast && <ToastNotice toast={feedback.toast} onClose={feedback.actions.clearToast} />}
       {feedback.errorBanner !== undefined && <ErrorBanner text={feedback.errorBanner} />}
       {screen === "rom_cache" && <RomScreen romCache={romCache} nativeRuntime={nativeRuntime} />}
-      {screen === "online_lobby" && !inWorld && <LobbyScreen account={account} lobby={lobby} endpoint={endpoint} />}
+      {screen === "online_lobby" && !snapshot && <LobbyScreen account={account} lobby={lobby} endpoint={endpoint} />}
+      {screen === "online_lobby" && snapshot && (
+        <WorldView
+          snapshot={snapshot}
+          connectionStatus={world.world.connectionStatus}
+          rpgState={world.world.rpgState}
+          mapChannels={mapChannels}
+          accountRole={account.account?.role ?? "player"}
+          nativeRuntime={nativeRuntime}
+          cacheReady={romCache.state.manifest?.ready === true}
+          settings={settings.settings}
+          keybindings={settings.keybindings}
+          qolPrefs={settings.qol}
+          customStringPack={settings.stringPack}
+          socialOverview={social.social}
+          guildOverview={social.guild}
+          feedItems={chat.feed.items}
+          whisperTargetRequest={chat.whisperTargetRequest}
+          stringPackEditorRequestSeq={panels.stringPackEditorSeq}
+          devRowOpen={panels.devRow}
+          starterPickerOpen={panels.starterPicker}
+          virtualRunHeld={virtual.runHeld}
+          intents={worldIntents}
+          renderStringPackEditor={(onClose) => (
+            <StringPackEditor
+              open
+              customStringPack={settings.stringPack}
+              onApplyCustomStringPack={settings.applyCustomStringPack}
+              onClose={onClose}
+            />
+          )}
+          overlays={
+            <WorldDialogs
+              panels={panels}
+              accessToken={account.token}
+              characterId={localCharacterId}
+              currentGold={world.world.rpgState?.gold}
+              overviews={social}
+              feedback={feedback.actions}
+              onStartWhisper={chat.requestWhisper}
+            />
+          }
+        />
+      )}
       <SettingsModal
         open={panels.settings}
         settings={settings.settings}

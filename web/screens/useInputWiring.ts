@@ -21,6 +21,8 @@ export interface InputWiring {
   readonly heldMovement: HeldMovement;
   /** counts "key_a" in the world: the canvas runs its context action */
   readonly virtualActionSeq: number;
+  /** the on-screen A button: advances the same counter */
+  triggerActionA(): void;
   readonly capturedKey?: CapturedKeyEvent;
   readonly captureCancelSeq: number;
   /** the settings dialog switches key capture on and off */
@@ -126,6 +128,7 @@ export function useInputWiring(deps: InputDeps): InputWiring {
   return {
     heldMovement,
     virtualActionSeq,
+    triggerActionA: () => setVirtualActionSeq((seq) => seq + 1),
     ...(capturedKey ? { capturedKey } : {}),
     captureCancelSeq,
     setCapturing: (on) => manager.setCapturingKeybind(on),
