@@ -54,13 +54,16 @@ check(len(lines) == 1, "the probe printed no result")
 seen = json.loads(lines[0]) if lines else {"page": {}}
 r = seen["page"] if isinstance(seen.get("page"), dict) else {"probeError": seen.get("page")}
 check("probeError" not in r, f"the script failed at {r.get('stage')}: {r.get('probeError')}")
-STAGES = ["wizard", "bake", "login", "character", "world entry", "settings", "logout", "clear cache"]
+STAGES = ["wizard", "bake", "login", "character", "world entry", "chat", "settings", "logout", "clear cache"]
 check(r.get("done") == STAGES, f"the road stopped: {r.get('done')}")
 check(r.get("typedAccount") == ["keshroad", "hunter2222"] and r.get("createdName") == "kesh7",
       f"the typed texts did not arrive: {r.get('typedAccount')} {r.get('createdName')}")
 check(r.get("worldEntry", {}).get("roomName") == "world", f"no world session at the stand-in: {r.get('worldEntry')}")
 check([r.get(k) for k in ("themeAfterSave", "storedTheme", "themeAfterReload", "radioAfterReload")]
       == [True, "high_contrast", True, "true"], f"the saved setting was not kept: {r}")
+check(r.get("chatSent", {}).get("content") == "hello velmora" and r.get("composerAfterSend") == "",
+      f"the typed chat line was not sent by Enter: {r.get('chatSent')} {r.get('composerAfterSend')!r}")
+check("welcome back" in (r.get("chatShown") or ""), f"the server's chat message was not shown: {r.get('chatShown')}")
 check(r.get("passwordAfterLogout") == "", "the password stayed after logging out")
 cached = [p for p in glob.glob(os.path.join(data, "*", "rom-cache", "**"), recursive=True) if os.path.isfile(p)]
 check(cached == [], f"clearing the cache left files: {cached[:5]}")

@@ -25,8 +25,8 @@ const control = async (command, args = {}) => {
   if (!response.ok) throw new Error(`control ${command}: ${response.status} ${await response.text()}`);
   return response.json();
 };
-/** Keys that type ASCII letters and digits (their X keysyms are the characters themselves). */
-const typed = (text) => [...text].map((c) => [c, 25]);
+/** Keys that type ASCII letters, digits and blanks (keysyms: the characters themselves, "space"). */
+const typed = (text) => [...text].map((c) => [c === " " ? "space" : c, 25]);
 const focusField = (selector) => {
   const field = document.querySelector(selector);
   if (!field) throw new Error(`no field ${selector}`);
@@ -51,6 +51,20 @@ const settingsDialog = () => document.querySelector('[role="dialog"][aria-labell
 const settingsTab = (label) => button(label, settingsDialog().querySelector('nav[aria-label="设置分类页签"]'));
 const highContrast = () => document.querySelector("main").className.includes("client-theme-high-contrast");
 const radio = (label) => [...settingsDialog().querySelectorAll('[role="radio"]')].find((r) => r.textContent === label);
+
+/** The local player's tile as the world view's toolbar shows it: the server's state. */
+const toolbarTile = () => {
+  const match = /\((\d+), (\d+)\)$/.exec(document.querySelector("main span.font-semibold")?.textContent ?? "");
+  return match ? [Number(match[1]), Number(match[2])] : null;
+};
+const chatPanel = () => document.querySelector('[aria-label="聊天"]');
+const chatComposer = () => chatPanel()?.querySelector('input[maxlength="180"]');
+const chatLines = () => [...(chatPanel()?.querySelectorAll('ol[aria-label="聊天消息"] li') ?? [])].map((li) => li.textContent);
+const chatText = "hello velmora";
+const chatReply = {
+  id: "msg-road-1", channel: "global", senderCharacterId: "road-friend", senderName: "lina", senderRole: "player",
+  mapId: "MAP_CORVIN_TOWN", channelId: 1, content: "welcome back",
+};
 
 /** A round that types into a field with real keys. */
 const typeInto = (selector, text) => async () => {
@@ -122,9 +136,27 @@ const steps = [
       "a world session at the stand-in");
     const entry = (await control("requests")).find((r) => r.method === "POST" && r.url === "/api/v1/world/enter");
     road.seen.worldEntry = { roomName: session.roomName, characterId: JSON.parse(entry?.bodyText ?? "{}").characterId };
-    await until(() => !labelled("section", "velmora大世界联机"), 10000, "the lobby to give way to the world");
+    road.seen.startTile = await until(toolbarTile, 15000, "the world view's toolbar");
     stageDone("world entry");
-    return snapshotOf("world-entry");
+    return snapshotOf("world");
+  },
+  async () => {
+    const composer = chatComposer();
+    if (!composer) throw new Error("no chat composer");
+    composer.focus();
+    return { keys: typed(chatText) };
+  },
+  async () => ({ keys: [["Return", 30]] }),
+  async () => {
+    const sent = await until(async () => (await control("messages")).find((m) => m.type === "chat_send"), 5000,
+      "the chat message at the stand-in");
+    road.seen.chatSent = sent.message;
+    road.seen.composerAfterSend = chatComposer().value;
+    await control("push", { type: "chat_message", message: { ...chatReply, sentAtEpochMs: Date.now() } });
+    road.seen.chatShown = await until(() => chatLines().find((line) => line.includes(chatReply.content)), 5000,
+      () => `the pushed message in the chat: ${chatLines()}`);
+    stageDone("chat");
+    return snapshotOf("chat");
   },
   // A setting saved in the dialog is in force, stored, and still so after the page reloads.
   async () => {
