@@ -64,6 +64,8 @@ check([r.get(k) for k in ("themeAfterSave", "storedTheme", "themeAfterReload", "
 check(r.get("chatSent", {}).get("content") == "hello velmora" and r.get("composerAfterSend") == "",
       f"the typed chat line was not sent by Enter: {r.get('chatSent')} {r.get('composerAfterSend')!r}")
 check("welcome back" in (r.get("chatShown") or ""), f"the server's chat message was not shown: {r.get('chatShown')}")
+check(r.get("secondEntry", {}).get("roomName") == "world" and r.get("loggedOutOfWorld") == 1,
+      f"entering again and leaving the world was not seen at the stand-in: {r.get('secondEntry')} {r.get('loggedOutOfWorld')}")
 check(r.get("passwordAfterLogout") == "", "the password stayed after logging out")
 cached = [p for p in glob.glob(os.path.join(data, "*", "rom-cache", "**"), recursive=True) if os.path.isfile(p)]
 check(cached == [], f"clearing the cache left files: {cached[:5]}")

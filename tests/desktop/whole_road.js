@@ -66,6 +66,20 @@ const chatReply = {
   mapId: "MAP_CORVIN_TOWN", channelId: 1, content: "welcome back",
 };
 
+/** Enters the world with a character card: the stand-in seats the session, the world view shows its tile. */
+const entersWorld = async (card) => {
+  const entries = async () => (await control("requests")).filter((r) => r.method === "POST" && r.url === "/api/v1/world/enter");
+  const before = (await entries()).length;
+  button("进入velmora大世界", card).click();
+  const session = await until(async () => (await control("sessions")).find((s) => s.roomName === "world"), 15000,
+    "a world session at the stand-in");
+  await until(toolbarTile, 15000, "the world view's toolbar");
+  const sent = await entries();
+  if (sent.length !== before + 1) throw new Error(`${sent.length - before} world entries sent`);
+  return { roomName: session.roomName, characterId: JSON.parse(sent.at(-1).bodyText).characterId };
+};
+const characterCard = () => until(() => document.querySelector('article[aria-label^="Slot 1 · "]'), 10000, "the character card");
+
 /** A round that types into a field with real keys. */
 const typeInto = (selector, text) => async () => {
   focusField(selector);
@@ -129,14 +143,10 @@ const steps = [
       10000, () => `the creation at the stand-in: ${alertText()}`);
     road.seen.createdName = JSON.parse(created.bodyText).name;
     await until(() => document.querySelector("#new-char-name")?.value === "", 10000, "the form emptied after creation");
-    const card = await until(() => document.querySelector('article[aria-label^="Slot 1 · "]'), 10000, "the character card");
+    const card = await characterCard();
     stageDone("character");
-    button("进入velmora大世界", card).click();
-    const session = await until(async () => (await control("sessions")).find((s) => s.roomName === "world"), 15000,
-      "a world session at the stand-in");
-    const entry = (await control("requests")).find((r) => r.method === "POST" && r.url === "/api/v1/world/enter");
-    road.seen.worldEntry = { roomName: session.roomName, characterId: JSON.parse(entry?.bodyText ?? "{}").characterId };
-    road.seen.startTile = await until(toolbarTile, 15000, "the world view's toolbar");
+    road.seen.worldEntry = await entersWorld(card);
+    road.seen.startTile = toolbarTile();
     stageDone("world entry");
     return snapshotOf("world");
   },
@@ -180,7 +190,7 @@ const steps = [
   async () => {
     await until(() => !settingsDialog(), 5000, "Escape to close the settings dialog");
     stageDone("settings");
-    // The reload forgot the login: log in again, then out of the account.
+    // The reload forgot the login: log in again, enter the world, leave it and log out of the account.
     header("velmora大世界联机").click();
     await until(() => labelled("section", "账号登录与注册"), 10000, "the login card after the reload");
     button("登录已有账号").click();
@@ -191,6 +201,11 @@ const steps = [
     typedAccount();
     button("登录进入角色大厅").click();
     await until(() => bodyText().includes("已登录账号："), 10000, () => `the lobby after logging in: ${alertText()}`);
+    road.seen.secondEntry = await entersWorld(await characterCard());
+    button("存盘返回选角").click();
+    await until(() => button("退出账号"), 10000, "the lobby after leaving the world");
+    road.seen.loggedOutOfWorld = (await until(async () => (await control("messages")).filter((m) => m.type === "logout"),
+      5000, "the world room to hear the logout")).length;
     button("退出账号").click();
     await until(() => labelled("section", "账号登录与注册"), 10000, "the login card after logging out");
     road.seen.passwordAfterLogout = document.querySelector("#auth-password").value;
