@@ -16,8 +16,13 @@ using SlotOpener = std::function<RomResult<std::unique_ptr<RomFile>>(RomSlotId s
 // Receives every progress event on the baking thread; cannot fail the bake.
 using BakeProgressCallback = std::function<void(RomBakeProgress progress)>;
 
-// Bakes all five slots into the cache under `base` and writes the manifest last.
+// Encoder threads for a bake on this machine: one per core, at most 8.
+unsigned default_encoder_threads();
+
+// Bakes all five slots into the cache under `base` and writes the manifest last. Images are
+// encoded and written on `encoder_threads` threads of the bake's own, which end with it.
 RomResult<CacheLockManifest> bake_all_slots(const std::filesystem::path& base, const PipelineConfig& config,
-                                            const SlotOpener& open_slot, const BakeProgressCallback& progress);
+                                            const SlotOpener& open_slot, const BakeProgressCallback& progress,
+                                            unsigned encoder_threads = default_encoder_threads());
 
 }  // namespace varnok

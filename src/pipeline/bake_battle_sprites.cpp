@@ -69,10 +69,6 @@ std::string sprite_path(std::uint16_t species, std::string_view suffix) {
     return fmt::format("sprites/battle/{}{}.webp", species, suffix);
 }
 
-RomResult<void> write_image(const BakeContext& bake, const std::string& path, const RgbaImage& image) {
-    return write_webp_asset(bake, path, image.pixels, image.width, image.height);
-}
-
 // Front or back: a sprite that does not decode ends the bake.
 RomResult<void> write_sprite_pair(const BakeContext& bake, ByteView sprite, const SpeciesPalettes& palettes,
                                   std::uint16_t species, std::string_view suffix) {
@@ -81,8 +77,8 @@ RomResult<void> write_sprite_pair(const BakeContext& bake, ByteView sprite, cons
     if (!normal) return fail(std::move(normal.error()));
     auto shiny = decode_battle_ncgr(sprite, palettes.shiny);
     if (!shiny) return fail(std::move(shiny.error()));
-    if (auto wrote = write_image(bake, sprite_path(species, suffix), *normal); !wrote) return wrote;
-    return write_image(bake, sprite_path(species, fmt::format("{}_shiny", suffix)), *shiny);
+    if (auto wrote = write_webp_asset(bake, sprite_path(species, suffix), std::move(*normal)); !wrote) return wrote;
+    return write_webp_asset(bake, sprite_path(species, fmt::format("{}_shiny", suffix)), std::move(*shiny));
 }
 
 // Female variants: each colouring that does not decode is left out on its own.
@@ -92,7 +88,8 @@ RomResult<void> write_female_pair(const BakeContext& bake, ByteView sprite, cons
     for (const auto& [palette, colouring] : {std::pair{&palettes.normal, ""}, std::pair{&palettes.shiny, "_shiny"}}) {
         auto image = decode_battle_ncgr(sprite, *palette);
         if (!image) continue;
-        if (auto wrote = write_image(bake, sprite_path(species, fmt::format("{}{}", suffix, colouring)), *image);
+        if (auto wrote =
+                write_webp_asset(bake, sprite_path(species, fmt::format("{}{}", suffix, colouring)), std::move(*image));
             !wrote) {
             return wrote;
         }
@@ -165,7 +162,9 @@ RomResult<BattleSpriteMetadata> bake_all_species(BakeContext& bake, const Battle
         auto meta = bake_species(bake, archive, species);
         if (!meta) return fail(std::move(meta.error()));
         metadata.emplace(species, std::move(*meta));
-        if (is_progress_species(s, total)) bake.report(battle_species_event(s, total));
+        if (is_progress_species(s, total)) {
+            if (auto sent = bake.report(battle_species_event(s, total)); !sent) return fail(std::move(sent.error()));
+        }
         ++bake.counts.battleSpritesSpecies;
     }
     return metadata;
@@ -195,7 +194,9 @@ RomResult<VerifiedSlotRecord> bake_battle_sprites(BakeContext& bake) {
     if (auto wrote = write_asset(bake, kMetadataFile, serialize_oam_metadata(*metadata)); !wrote) {
         return fail(std::move(wrote.error()));
     }
-    bake.report(cries_started_event(bake.config.battle_species));
+    if (auto sent = bake.report(cries_started_event(bake.config.battle_species)); !sent) {
+        return fail(std::move(sent.error()));
+    }
 
     auto cries = bake_cries(bake, file, *fs);
     if (!cries) return fail(std::move(cries.error()));

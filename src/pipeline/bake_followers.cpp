@@ -15,17 +15,14 @@
 namespace varnok {
 namespace {
 
-
-RomResult<void> write_strips(const BakeContext& bake, const Btx0Strips& strips, std::uint16_t species,
+RomResult<void> write_strips(const BakeContext& bake, Btx0Strips strips, std::uint16_t species,
                              std::string_view variant) {
-    const auto path = [&](std::string_view colouring) {
-        return fmt::format("sprites/follower/{}{}{}.webp", species, variant, colouring);
+    const auto write = [&](std::string_view colouring, Bytes& pixels) {
+        return write_webp_asset(bake, fmt::format("sprites/follower/{}{}{}.webp", species, variant, colouring),
+                                RgbaImage{std::move(pixels), strips.strip_width, strips.strip_height});
     };
-    if (auto wrote = write_webp_asset(bake, path("normal"), strips.normal, strips.strip_width, strips.strip_height);
-        !wrote) {
-        return wrote;
-    }
-    return write_webp_asset(bake, path("shiny"), strips.shiny, strips.strip_width, strips.strip_height);
+    if (auto wrote = write("normal", strips.normal); !wrote) return wrote;
+    return write("shiny", strips.shiny);
 }
 
 RomResult<void> bake_species_sprite(const BakeContext& bake, RomFile& file, const NarcIndex& index,
@@ -34,7 +31,7 @@ RomResult<void> bake_species_sprite(const BakeContext& bake, RomFile& file, cons
     if (!bytes) return fail(std::move(bytes.error()));
     auto strips = decode_btx0_strips(*bytes);
     if (!strips) return fail(std::move(strips.error()));
-    return write_strips(bake, *strips, species, "_");
+    return write_strips(bake, std::move(*strips), species, "_");
 }
 
 // A female sprite that is missing, unreadable or undecodable is left out.
@@ -45,7 +42,7 @@ RomResult<void> bake_female_sprite(const BakeContext& bake, RomFile& file, const
     if (!bytes) return {};
     auto strips = decode_btx0_strips(*bytes);
     if (!strips) return {};
-    return write_strips(bake, *strips, species, "_female_");
+    return write_strips(bake, std::move(*strips), species, "_female_");
 }
 
 RomResult<void> bake_rows(BakeContext& bake, RomFile& file, const NarcIndex& index) {
@@ -55,7 +52,9 @@ RomResult<void> bake_rows(BakeContext& bake, RomFile& file, const NarcIndex& ind
         if (row.entry >= index.entries.size()) continue;
         if (auto wrote = bake_species_sprite(bake, file, index, species, row); !wrote) return wrote;
         if (auto wrote = bake_female_sprite(bake, file, index, species, row); !wrote) return wrote;
-        if (is_progress_species(species, rows)) bake.report(follower_species_event(species, rows));
+        if (is_progress_species(species, rows)) {
+            if (auto sent = bake.report(follower_species_event(species, rows)); !sent) return sent;
+        }
         ++bake.counts.followerSpritesSpecies;
     }
     return {};

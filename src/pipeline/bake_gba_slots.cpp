@@ -37,23 +37,17 @@ constexpr std::array<MapRow, 10> kVelmoraMapRows{{
 
 constexpr std::uint64_t kLimitedDreskMetatiles = 16;
 
-// A GBA slot's verified record and its whole image; the file is closed once the image is read.
-struct GbaSlot {
-    VerifiedSlotRecord record;
-    Bytes image;
-};
-
-RomResult<GbaSlot> open_gba_slot(const BakeContext& bake, RomSlotId slot) {
-    auto verified = open_verified_slot(bake, slot);
-    if (!verified) return fail(std::move(verified.error()));
-    auto image = read_gba_rom(*verified->file);
-    if (!image) return fail(std::move(image.error()));
-    return GbaSlot{std::move(verified->record), std::move(*image)};
+// A GBA slot's verified record and the whole image its verification read; the file is closed
+// once the slot is verified.
+RomResult<VerifiedGbaSlot> open_gba_slot(const BakeContext& bake, RomSlotId slot) {
+    auto file = bake.open_slot(slot);
+    if (!file) return fail(std::move(file.error()));
+    return verify_gba_slot(slot, **file, bake.config);
 }
 
-RomResult<void> write_layers(const BakeContext& bake, const std::string& stem, const TilesetLayers& layers) {
-    if (auto bottom = write_asset(bake, stem + "_bottom.webp", layers.bottom); !bottom) return bottom;
-    return write_asset(bake, stem + "_top.webp", layers.top);
+RomResult<void> write_layers(const BakeContext& bake, const std::string& stem, TilesetPixels layers) {
+    if (auto bottom = write_webp_asset(bake, stem + "_bottom.webp", std::move(layers.bottom)); !bottom) return bottom;
+    return write_webp_asset(bake, stem + "_top.webp", std::move(layers.top));
 }
 
 RomResult<std::uint64_t> write_map_rows(const BakeContext& bake, ByteView image,
@@ -61,10 +55,10 @@ RomResult<std::uint64_t> write_map_rows(const BakeContext& bake, ByteView image,
     std::uint64_t written = 0;
     for (const MapRow& row : kVelmoraMapRows) {
         if (row.primary >= tilesets.size() || row.secondary >= tilesets.size()) continue;
-        auto layers = render_tileset_layers(image, GbaLayout::Slot1, tilesets[row.primary], tilesets[row.secondary],
-                                            std::nullopt);
+        auto layers = draw_tileset_layers(image, GbaLayout::Slot1, tilesets[row.primary], tilesets[row.secondary],
+                                          std::nullopt);
         if (!layers) return fail(std::move(layers.error()));
-        if (auto wrote = write_layers(bake, "maps/velmora/" + std::string(row.name), *layers); !wrote) {
+        if (auto wrote = write_layers(bake, "maps/velmora/" + std::string(row.name), std::move(*layers)); !wrote) {
             return fail(std::move(wrote.error()));
         }
         ++written;
@@ -114,9 +108,11 @@ RomResult<VerifiedSlotRecord> bake_dresk_tileset(BakeContext& bake) {
         records.size() > 1 ? std::optional(records[1]) : std::nullopt;
     const std::optional<std::uint64_t> limit =
         bake.config.strict_checks ? std::nullopt : std::optional(kLimitedDreskMetatiles);
-    auto layers = render_tileset_layers(slot->image, GbaLayout::Slot2, records.front(), secondary, limit);
+    auto layers = draw_tileset_layers(slot->image, GbaLayout::Slot2, records.front(), secondary, limit);
     if (!layers) return fail(std::move(layers.error()));
-    if (auto wrote = write_layers(bake, "maps/dresk/general", *layers); !wrote) return fail(std::move(wrote.error()));
+    if (auto wrote = write_layers(bake, "maps/dresk/general", std::move(*layers)); !wrote) {
+        return fail(std::move(wrote.error()));
+    }
     bake.counts.dreskTilesets = 1;
     return std::move(slot->record);
 }

@@ -10,6 +10,12 @@
 
 namespace varnok {
 
+RomResult<void> BakeContext::report(RomBakeProgress event) const {
+    if (auto written = encoders.wait_all(); !written) return written;
+    if (progress) progress(std::move(event));
+    return {};
+}
+
 RomResult<VerifiedSlot> open_verified_slot(const BakeContext& bake, RomSlotId slot) {
     auto file = bake.open_slot(slot);
     if (!file) return fail(std::move(file.error()));
@@ -29,11 +35,14 @@ RomResult<void> write_asset(const BakeContext& bake, std::string_view relative_p
     return write_file_with_parents(bake.root / relative_path, bytes);
 }
 
-RomResult<void> write_webp_asset(const BakeContext& bake, std::string_view relative_path, ByteView rgba,
-                                 std::uint32_t width, std::uint32_t height) {
-    auto webp = encode_webp(rgba, width, height);
-    if (!webp) return fail(std::move(webp.error()));
-    return write_asset(bake, relative_path, *webp);
+RomResult<void> write_webp_asset(const BakeContext& bake, std::string_view relative_path, RgbaImage image) {
+    const std::size_t bytes = image.pixels.size();
+    auto job = [path = bake.root / relative_path, image = std::move(image)]() -> RomResult<void> {
+        auto webp = encode_webp(image.pixels, image.width, image.height);
+        if (!webp) return fail(std::move(webp.error()));
+        return write_file_with_parents(path, *webp);
+    };
+    return bake.encoders.submit(std::move(job), bytes);
 }
 
 }  // namespace varnok

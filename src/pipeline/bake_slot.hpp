@@ -8,25 +8,28 @@
 #include "containers/nds/nitro_fs.hpp"
 #include "error/rom_extractor_error.hpp"
 #include "io/bytes.hpp"
+#include "codecs/pixel/pixel.hpp"
 #include "io/rom_file.hpp"
 #include "pipeline/bake.hpp"
+#include "pipeline/encode_pool.hpp"
 #include "pipeline/records.hpp"
 #include "pipeline/slot_table.hpp"
 
 namespace varnok {
 
-// What the slot steps of one bake share: where to write, the settings, the two callbacks and
-// the asset counters they fill.
+// What the slot steps of one bake share: where to write, the settings, the two callbacks, the
+// encoder threads and the asset counters they fill.
 struct BakeContext {
     std::filesystem::path root;
     const PipelineConfig& config;
     const SlotOpener& open_slot;
     const BakeProgressCallback& progress;
+    EncodePool& encoders;
     CacheAssetCounts counts;
 
-    void report(RomBakeProgress event) const {
-        if (progress) progress(std::move(event));
-    }
+    // Sends the event once every image queued before it is on disk, so that it reports only work
+    // that is done; an image that failed to encode or write ends the bake instead.
+    RomResult<void> report(RomBakeProgress event) const;
 };
 
 // A slot's image, open for this slot's work only, with its verified record.
@@ -43,9 +46,9 @@ RomResult<NitroFileEntry> find_verified_file(const NitroFsIndex& fs, std::string
 
 // Writes one asset at its cache-relative path, folders first.
 RomResult<void> write_asset(const BakeContext& bake, std::string_view relative_path, ByteView bytes);
-// Encodes the RGBA pixels as lossless WebP and writes them.
-RomResult<void> write_webp_asset(const BakeContext& bake, std::string_view relative_path, ByteView rgba,
-                                 std::uint32_t width, std::uint32_t height);
+// Hands the image to the encoder threads, which encode it as lossless WebP and write it; fails
+// instead when an image queued earlier has failed.
+RomResult<void> write_webp_asset(const BakeContext& bake, std::string_view relative_path, RgbaImage image);
 
 // The five slot steps, in bake order; each returns the slot's record for the manifest.
 RomResult<VerifiedSlotRecord> bake_tovasi_maps(BakeContext& bake);

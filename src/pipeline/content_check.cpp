@@ -11,7 +11,6 @@
 #include "containers/nds/narc.hpp"
 #include "containers/nds/nitro_fs.hpp"
 #include "pipeline/nds_paths.hpp"
-#include "pipeline/verify.hpp"
 
 namespace varnok {
 namespace {
@@ -32,17 +31,6 @@ const NitroFileEntry* find_file(const NitroFsIndex& fs, std::string_view path) {
 
 bool starts_with_magic(ByteView data, std::size_t min_length, std::string_view magic) {
     return data.size() >= min_length && std::equal(magic.begin(), magic.end(), data.begin());
-}
-
-RomResult<std::string> check_gba(RomSlotId slot, RomFile& file, const PipelineConfig& config) {
-    auto image = read_gba_rom(file);
-    if (!image) return fail(std::move(image.error()));
-    const bool slot1 = slot == RomSlotId::Slot1Tovasi;
-    auto table = locate_tileset_table(*image, slot1 ? GbaLayout::Slot1 : GbaLayout::Slot2,
-                                      slot1 ? config.slot1_min_tileset_run : config.slot2_min_tileset_run,
-                                      config.strict_checks);
-    if (!table) return fail(std::move(table.error()));
-    return std::move(table->anchor);
 }
 
 RomResult<std::string> check_battle_sprites(RomFile& file, const PipelineConfig& config) {
@@ -111,15 +99,24 @@ RomResult<std::string> check_icons(RomFile& file, const PipelineConfig& config) 
 
 }  // namespace
 
-RomResult<std::string> check_slot_content(RomSlotId slot, RomFile& file, const PipelineConfig& config) {
+RomResult<std::string> check_gba_content(RomSlotId slot, ByteView image, const PipelineConfig& config) {
+    const bool slot1 = slot == RomSlotId::Slot1Tovasi;
+    auto table = locate_tileset_table(image, slot1 ? GbaLayout::Slot1 : GbaLayout::Slot2,
+                                      slot1 ? config.slot1_min_tileset_run : config.slot2_min_tileset_run,
+                                      config.strict_checks);
+    if (!table) return fail(std::move(table.error()));
+    return std::move(table->anchor);
+}
+
+RomResult<std::string> check_nds_content(RomSlotId slot, RomFile& file, const PipelineConfig& config) {
     switch (slot) {
-        case RomSlotId::Slot1Tovasi:
-        case RomSlotId::Slot2Quessen: return check_gba(slot, file, config);
         case RomSlotId::Slot3DurnSellor: return check_battle_sprites(file, config);
         case RomSlotId::Slot4MerrowTallis: return check_followers(file, config);
         case RomSlotId::Slot5Ossery: return check_icons(file, config);
+        case RomSlotId::Slot1Tovasi:
+        case RomSlotId::Slot2Quessen: break;
     }
-    return fail(RomExtractorError::io("unknown ROM slot"));
+    return fail(RomExtractorError::io(fmt::format("{} holds no NDS image", slot_name(slot))));
 }
 
 }  // namespace varnok

@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { mkdirSync, readFileSync } from "node:fs";
 import { resolve } from "node:path";
 import { servedBrowser } from "./browser.mjs";
-import { pointAtStandIn, standInServer } from "./standIn.mjs";
+import { pointAtStandIn, standInServer, waitFor } from "./standIn.mjs";
 
 const artefacts = resolve(import.meta.dirname, "../../test-artefacts/e2e");
 mkdirSync(artefacts, { recursive: true });
@@ -31,15 +31,6 @@ async function serverRecords() {
 
 async function requests() {
   return standIn.server.control("requests");
-}
-
-async function waitFor(what, check) {
-  for (let i = 0; i < 100; i++) {
-    const found = await check();
-    if (found) return found;
-    await new Promise((ok) => setTimeout(ok, 100));
-  }
-  throw new Error(`timed out waiting for ${what}`);
 }
 
 const requestOf = (method, path) => waitFor(`${method} ${path}`, async () => (await requests()).find((r) => r.method === method && r.url === path));

@@ -37,6 +37,16 @@ export async function startStandIn() {
   };
 }
 
+/** Polls `check` every 100 ms until it gives something, for up to 10 s. */
+export async function waitFor(what, check) {
+  for (let i = 0; i < 100; i++) {
+    const found = await check();
+    if (found) return found;
+    await new Promise((ok) => setTimeout(ok, 100));
+  }
+  throw new Error(`timed out waiting for ${what}`);
+}
+
 /** Registers a suite's stand-in server, started before its tests and stopped after them. */
 export function standInServer() {
   const holder = {};

@@ -1,18 +1,27 @@
 /**
  * The stand-in battle room: sends a full "battle_state" snapshot on join and after every accepted
  * action, "battle_error" for an action it does not take, and a finished snapshot with its
- * settlement before it closes.
+ * settlement before it closes. A test may start it with fields that replace the fixture's in every
+ * snapshot (another role, kind, party or bag).
  */
 import { matchMaker, Room, type Client } from "@colyseus/core";
 import { battleSettlementFixture, battleStartedFixture, battleStateFixture } from "./roomFixtures";
 import type { RoomRegistry, SeatedClient } from "./roomRegistry";
 
+const turnSeconds = 30;
+
+/** Fields of the battle state that replace the fixture's. */
+export type BattleStateChange = Readonly<Record<string, unknown>>;
+
 export function defineBattleRoom(registry: RoomRegistry) {
   return class BattleRoom extends Room {
     private turn = 1;
+    private change: BattleStateChange = {};
+    private readonly startedAtEpochMs = Date.now();
 
-    onCreate() {
+    onCreate(options: { change?: BattleStateChange }) {
       this.autoDispose = true;
+      this.change = options.change ?? {};
       this.onMessage("*", (client: Client, type: string | number, message: unknown) => {
         registry.record("battle", this, client, type, message);
         if (type === "battle_action") this.takeAction(message);
@@ -24,23 +33,27 @@ export function defineBattleRoom(registry: RoomRegistry) {
       client.send("battle_state", this.snapshot());
     }
 
-    onLeave(client: Client) {
-      registry.unseat(client.sessionId);
+    onLeave(client: Client, code?: number) {
+      registry.unseat(client.sessionId, code);
     }
 
     snapshot(finished = false) {
       return {
         ...battleStateFixture(),
+        // live clocks, so the page shows a running battle
+        startedAtEpochMs: this.startedAtEpochMs,
+        turnDeadlineAtMs: Date.now() + turnSeconds * 1000,
+        ...this.change,
         battleRoomId: this.roomId,
         turn: this.turn,
         ...(finished ? { phase: "finished", requestState: "finished", turnDeadlineAtMs: null, settlement: battleSettlementFixture() } : {}),
       };
     }
 
-    /** The settlement snapshot, then the room closes with a consented leave. */
-    async finish(): Promise<void> {
+    /** The settlement snapshot, then the room closes, unless the clients are to leave it themselves. */
+    async finish(close = true): Promise<void> {
       this.broadcast("battle_state", this.snapshot(true));
-      await this.disconnect();
+      if (close) await this.disconnect();
     }
 
     private takeAction(raw: unknown): void {
@@ -57,11 +70,15 @@ export function defineBattleRoom(registry: RoomRegistry) {
   };
 }
 
+const pick = (change: BattleStateChange, keys: readonly string[]) =>
+  Object.fromEntries(keys.filter((key) => Object.hasOwn(change, key)).map((key) => [key, change[key]]));
+
 export type BattleRoom = InstanceType<ReturnType<typeof defineBattleRoom>>;
 
-/** Opens a battle room and tells the world-room client to join it. */
-export async function startBattle(seated: SeatedClient): Promise<string> {
-  const seatReservation = await matchMaker.create("battle", {});
-  seated.client.send("battle_started", { ...battleStartedFixture(), battleRoomId: seatReservation.roomId, seatReservation });
+/** Opens a battle room and tells the world-room client to join it, in the role and kind of the change. */
+export async function startBattle(seated: SeatedClient, change: BattleStateChange = {}): Promise<string> {
+  const seatReservation = await matchMaker.create("battle", { change });
+  const started = { ...battleStartedFixture(), ...pick(change, ["kind", "role"]) };
+  seated.client.send("battle_started", { ...started, battleRoomId: seatReservation.roomId, seatReservation });
   return seatReservation.roomId;
 }

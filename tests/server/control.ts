@@ -12,6 +12,8 @@ type Args = Readonly<Record<string, unknown>>;
 
 const text = (args: Args, key: string): string | undefined => (typeof args[key] === "string" ? (args[key] as string) : undefined);
 const number = (args: Args, key: string): number | undefined => (typeof args[key] === "number" ? (args[key] as number) : undefined);
+const record = (args: Args, key: string): Args | undefined =>
+  typeof args[key] === "object" && args[key] !== null && !Array.isArray(args[key]) ? (args[key] as Args) : undefined;
 const required = <T>(value: T | undefined, key: string): T => {
   if (value === undefined) throw new Error(`missing argument ${key}`);
   return value;
@@ -21,6 +23,7 @@ const required = <T>(value: T | undefined, key: string): T => {
 const commands = new Map<string, (control: StandInControl, args: Args) => unknown>([
   ["sessions", (control) => control.sessions()],
   ["messages", (control) => control.roomMessages],
+  ["leaves", (control) => control.roomLeaves],
   ["requests", (control) => control.requests.map(({ method, url, bodyText }) => ({ method, url, bodyText }))],
   ["push", (control, args) => control.push(required(text(args, "type"), "type"), args.message, text(args, "sessionId"))],
   ["close", (control, args) => control.close(required(number(args, "code"), "code"), text(args, "reason"), text(args, "sessionId"))],
@@ -35,8 +38,8 @@ const commands = new Map<string, (control: StandInControl, args: Args) => unknow
         text(args, "sessionId"),
       ),
   ],
-  ["start-battle", (control, args) => control.startBattle(text(args, "sessionId"))],
-  ["finish-battle", (control, args) => control.finishBattle(text(args, "sessionId"))],
+  ["start-battle", (control, args) => control.startBattle(text(args, "sessionId"), record(args, "change"))],
+  ["finish-battle", (control, args) => control.finishBattle(text(args, "sessionId"), args.close !== false)],
   ["script", (control, args) => control.script(...((args.answers as ScriptedAnswer[] | undefined) ?? []))],
   ["script-world-entry", (control, args) => control.scriptWorldEntry(...((args.answers as never[] | undefined) ?? []))],
   ["set-server-full", (control, args) => control.setServerFull(args.full === true)],

@@ -15,6 +15,14 @@ export interface LoggedRoomMessage {
   readonly message: unknown;
 }
 
+/** A client leaving a room, for whatever reason; 4000 is a consented leave. */
+export interface LoggedRoomLeave {
+  readonly roomName: StandInRoomName;
+  readonly roomId: string;
+  readonly sessionId: string;
+  readonly code: number | undefined;
+}
+
 export interface SeatedClient {
   readonly roomName: StandInRoomName;
   readonly room: Room;
@@ -28,6 +36,7 @@ interface TerminableSocket {
 
 export class RoomRegistry {
   readonly log: LoggedRoomMessage[] = [];
+  readonly leaves: LoggedRoomLeave[] = [];
   private readonly seats = new Map<string, SeatedClient>();
 
   seat(roomName: StandInRoomName, room: Room, client: Client): void {
@@ -40,7 +49,10 @@ export class RoomRegistry {
     if (seated) seated.client = client;
   }
 
-  unseat(sessionId: string): void {
+  /** The client left its room; the leave is logged with its close code. */
+  unseat(sessionId: string, code?: number): void {
+    const seated = this.seats.get(sessionId);
+    if (seated) this.leaves.push({ roomName: seated.roomName, roomId: seated.room.roomId, sessionId, code });
     this.seats.delete(sessionId);
   }
 

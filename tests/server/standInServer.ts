@@ -12,14 +12,14 @@ import { WebSocketTransport } from "@colyseus/ws-transport";
 import { WebSocket as NodeWebSocket } from "ws";
 import { accessToken, characterFixture, queueStatusFixture, queueTicketFixture } from "./fixtures";
 import { errorEnvelope, matchRoute, type RestAnswer, type RestContext, type RestRequest } from "./restRoutes";
-import { defineBattleRoom, startBattle, type BattleRoom } from "./battleRoom";
+import { defineBattleRoom, startBattle, type BattleRoom, type BattleStateChange } from "./battleRoom";
 import { controlPathPrefix, runControlCommand } from "./control";
 import { MapBook } from "./mapBook";
-import { RoomRegistry, type LoggedRoomMessage, type StandInRoomName } from "./roomRegistry";
+import { RoomRegistry, type LoggedRoomLeave, type LoggedRoomMessage, type StandInRoomName } from "./roomRegistry";
 import { defineWorldRoom, kickDuplicateLogin, sendMapTransfer, type TransferOptions, type WorldSeatOptions } from "./worldRoom";
 
 export { errorEnvelope } from "./restRoutes";
-export type { LoggedRoomMessage } from "./roomRegistry";
+export type { LoggedRoomLeave, LoggedRoomMessage } from "./roomRegistry";
 
 export interface RecordedRequest {
   readonly method: string;
@@ -47,6 +47,8 @@ export interface StandInControl {
   readonly requests: RecordedRequest[];
   /** every message clients sent to world and battle rooms, with its exact body, oldest first */
   readonly roomMessages: LoggedRoomMessage[];
+  /** every client leaving a world or battle room, with its close code, oldest first */
+  readonly roomLeaves: LoggedRoomLeave[];
   /** the map bundles served; a test may change a content hash or refuse a map */
   readonly maps: MapBook;
   /** the next "/api/v1/" requests get these answers, in order, instead of the fixtures */
@@ -67,10 +69,10 @@ export interface StandInControl {
   kick(sessionId?: string): void;
   /** "map_transfer" to the target map with a fresh seat reservation */
   transfer(targetMapId: string, options?: TransferOptions, sessionId?: string): Promise<void>;
-  /** opens a battle room and sends "battle_started"; returns the battle room's id */
-  startBattle(sessionId?: string): Promise<string>;
-  /** the finished snapshot with its settlement, then the battle room closes */
-  finishBattle(sessionId?: string): Promise<void>;
+  /** opens a battle room and sends "battle_started"; `change` replaces fields of its states; returns the battle room's id */
+  startBattle(sessionId?: string, change?: BattleStateChange): Promise<string>;
+  /** the finished snapshot with its settlement, then the battle room closes unless `close` is false */
+  finishBattle(sessionId?: string, close?: boolean): Promise<void>;
   /** back to the fixtures: no scripts, not full, pristine maps, empty logs */
   reset(): void;
 }
@@ -209,6 +211,7 @@ export async function startStandInServer(options: { port?: number } = {}): Promi
   const control: StandInControl = {
     requests,
     roomMessages: registry.log,
+    roomLeaves: registry.leaves,
     maps,
     script: (...answers) => void scripted.push(...answers),
     scriptWorldEntry: (...answers) => void entryAnswers.push(...answers),
@@ -220,14 +223,15 @@ export async function startStandInServer(options: { port?: number } = {}): Promi
     kick: (sessionId) => kickDuplicateLogin(worldClient(sessionId)),
     transfer: (targetMapId, transferOptions, sessionId) =>
       sendMapTransfer({ registry, maps }, worldClient(sessionId), targetMapId, transferOptions),
-    startBattle: (sessionId) => startBattle(worldClient(sessionId)),
-    finishBattle: (sessionId) => {
+    startBattle: (sessionId, change) => startBattle(worldClient(sessionId), change),
+    finishBattle: (sessionId, close) => {
       const seated = sessionId ? registry.find(sessionId) : registry.latest("battle");
-      return (seated.room as BattleRoom).finish();
+      return (seated.room as BattleRoom).finish(close);
     },
     reset: () => {
       requests.length = 0;
       registry.log.length = 0;
+      registry.leaves.length = 0;
       scripted.length = 0;
       entryAnswers.length = 0;
       queue = new QueueBook();

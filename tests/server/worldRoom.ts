@@ -171,9 +171,9 @@ export function defineWorldRoom(context: WorldRoomContext) {
       client.send("session_reconnected", {});
     }
 
-    onLeave(client: Client) {
+    onLeave(client: Client, code?: number) {
       this.state.players.delete(client.sessionId);
-      context.registry.unseat(client.sessionId);
+      context.registry.unseat(client.sessionId, code);
     }
 
     /** The server's own judgement of a step, answered with the authoritative tile. */

@@ -1,12 +1,16 @@
-// The bake of the full-size sample set from image files on disk: wall and CPU time, peak resident
-// memory, files and bytes written, and the share of the bake's CPU time that lossless WebP encoding
-// takes (measured by encoding the baked images once more, from their decoded pixels).
-// The sample builder and the bake run in child processes, so that the peak memory is the bake's own.
+// The bake of the full-size sample set from image files on disk, with 1, 2, 4 and 8 encoder
+// threads: wall and CPU time, peak resident memory, files and bytes written, and the bake's wall
+// time as a ratio to encoding the same images alone on one thread (the baked images encoded once
+// more, from their decoded pixels, right after each bake; the ratio is taken between the fastest
+// runs of each, which other load on the machine disturbs least), with the share of the bake's CPU
+// time that this encoding takes. The sample builder and the bake run in child processes, so that the
+// peak memory is the bake's own.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstdio>
@@ -64,9 +68,9 @@ bool write_sample_set(const std::map<RomSlotId, fs::path>& paths) {
     return true;
 }
 
-bool bake_sample_set(const std::map<RomSlotId, fs::path>& roms, const fs::path& base) {
+bool bake_sample_set(const std::map<RomSlotId, fs::path>& roms, const fs::path& base, unsigned encoder_threads) {
     const SlotOpener open = [&](RomSlotId slot) { return open_rom_file(roms.at(slot)); };
-    const auto manifest = bake_all_slots(base, PipelineConfig{}, open, [](RomBakeProgress) {});
+    const auto manifest = bake_all_slots(base, PipelineConfig{}, open, [](RomBakeProgress) {}, encoder_threads);
     if (!manifest) std::fprintf(stderr, "bake failed: %s\n", rom_error_display(manifest.error()).c_str());
     return manifest.has_value();
 }
@@ -89,9 +93,11 @@ struct Written {
     double files = 0;
     double bytes = 0;
     double webp_encode_cpu_seconds = 0;
+    double webp_encode_wall_seconds = 0;
 };
 
-// Counts the cache's files and times encode_webp again on the decoded pixels of every image.
+// Counts the cache's files and times encode_webp again, on this one thread, on the decoded pixels
+// of every image.
 Written measure_written(const fs::path& root) {
     Written written;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
@@ -106,7 +112,10 @@ Written measure_written(const fs::path& root) {
         if (!rgba) continue;
         const ByteView pixels(rgba, static_cast<std::size_t>(width) * height * 4);
         const double start = thread_cpu_seconds();
+        const auto wall_start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(encode_webp(pixels, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)));
+        written.webp_encode_wall_seconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
         written.webp_encode_cpu_seconds += thread_cpu_seconds() - start;
         WebPFree(rgba);
     }
@@ -114,6 +123,7 @@ Written measure_written(const fs::path& root) {
 }
 
 void BM_BakeFullSampleSet(benchmark::State& state) {
+    const auto encoder_threads = static_cast<unsigned>(state.range(0));
     const fs::path folder = bench_folder();
     const auto roms = sample_paths(folder / "roms");
     // What a child that does nothing holds resident, to read the bake's peak against.
@@ -125,13 +135,15 @@ void BM_BakeFullSampleSet(benchmark::State& state) {
     }
     double wall = 0;
     double cpu = 0;
+    double best_wall = 0;
+    double best_encode_wall = 0;
     double peak_kib = 0;
     Written written;
     for (auto _ : state) {
         const fs::path base = folder / "base";
         fs::remove_all(base);
         const auto start = std::chrono::steady_clock::now();
-        const auto usage = run_in_child([&] { return bake_sample_set(roms, base); });
+        const auto usage = run_in_child([&] { return bake_sample_set(roms, base, encoder_threads); });
         const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!usage) {
             state.SkipWithError("the bake of the sample set failed");
@@ -139,9 +151,12 @@ void BM_BakeFullSampleSet(benchmark::State& state) {
         }
         state.SetIterationTime(elapsed);
         wall += elapsed;
+        best_wall = best_wall > 0 ? std::min(best_wall, elapsed) : elapsed;
         cpu += seconds(usage->ru_utime) + seconds(usage->ru_stime);
         peak_kib = std::max(peak_kib, static_cast<double>(usage->ru_maxrss));
         written = measure_written(cache_root(base));
+        const double encode_wall = written.webp_encode_wall_seconds;
+        best_encode_wall = best_encode_wall > 0 ? std::min(best_encode_wall, encode_wall) : encode_wall;
     }
     const double runs = static_cast<double>(state.iterations());
     if (runs > 0) {
@@ -151,13 +166,24 @@ void BM_BakeFullSampleSet(benchmark::State& state) {
         state.counters["idle_child_rss_MiB"] = static_cast<double>(idle->ru_maxrss) / 1024;
         state.counters["files"] = written.files;
         state.counters["bytes_MiB"] = written.bytes / (1024 * 1024);
+        state.counters["best_wall_s"] = best_wall;
+        state.counters["encode_1t_s"] = best_encode_wall;
+        state.counters["wall_to_encode_1t"] = best_wall / best_encode_wall;
         state.counters["webp_encode_cpu_s"] = written.webp_encode_cpu_seconds;
         state.counters["webp_share_pct"] = 100 * written.webp_encode_cpu_seconds / (cpu / runs);
     }
     fs::remove_all(folder);
 }
 
-BENCHMARK(BM_BakeFullSampleSet)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(2);
+BENCHMARK(BM_BakeFullSampleSet)
+    ->ArgName("encoder_threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Unit(benchmark::kSecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 }  // namespace
 }  // namespace varnok

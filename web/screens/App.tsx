@@ -4,6 +4,7 @@
  */
 import { useMemo, useState, useSyncExternalStore } from "react";
 import { mapBundleCache } from "../net/mapBundleCache";
+import { BattleOverlay } from "../panels/BattleOverlay";
 import { themeClassName } from "../settings/settingsEffects";
 import { getAppConstants } from "./appConstants";
 import type { AppScreen } from "./appScreen";
@@ -127,6 +128,23 @@ export function App() {
     chatDnd: () => settings.latest().settings.chat,
   });
   const hudHidden = inWorld && settings.settings.interface.hideGui;
+  const cacheReady = romCache.state.manifest?.ready === true;
+  const battle = inWorld ? world.world.battleState : undefined;
+  const battleOverlay = battle && (
+    <BattleOverlay
+      battle={battle}
+      nativeRuntime={nativeRuntime}
+      cacheReady={cacheReady}
+      fastText={settings.qol.fastTextSkipMirethDialogue}
+      battleBackgroundEnabled={settings.settings.video.battleBackgroundEnabled}
+      showDamagePercentageLevel={settings.settings.gameplay.showDamagePercentageLevel}
+      fastBattleReplay={settings.settings.gameplay.fastBattleReplay}
+      keybindings={settings.keybindings}
+      customStringPack={settings.stringPack}
+      onSendAction={(action) => world.current()?.sendBattleAction(action)}
+      onCloseOrLeave={() => void world.current()?.leaveBattleView()}
+    />
+  );
   const pageClasses = [
     "mx-auto flex min-h-screen max-w-7xl flex-col gap-4 px-6 py-4",
     themeClassName(settings.settings.interface.themeTone),
@@ -150,7 +168,12 @@ export function App() {
       )}
       {!nativeRuntime && !inWorld && <PreviewNotice />}
       {world.world.kick && <KickBanner kick={world.world.kick} onDismiss={world.clearKick} />}
-      {feedback.toast && <ToastNotice toast={feedback.toast} onClose={feedback.actions.clearToast} />}
+      {feedback.toast && (
+        // over a battle the toast floats above the overlay, where the server's refusals must be read
+        <div className={battle ? "fixed inset-x-3 top-3 z-50 mx-auto max-w-xl rounded-md bg-slate-950 shadow-lg" : "contents"}>
+          <ToastNotice toast={feedback.toast} onClose={feedback.actions.clearToast} />
+        </div>
+      )}
       {feedback.errorBanner !== undefined && <ErrorBanner text={feedback.errorBanner} />}
       {screen === "rom_cache" && <RomScreen romCache={romCache} nativeRuntime={nativeRuntime} />}
       {screen === "online_lobby" && !snapshot && <LobbyScreen account={account} lobby={lobby} endpoint={endpoint} />}
@@ -162,7 +185,7 @@ export function App() {
           mapChannels={mapChannels}
           accountRole={account.account?.role ?? "player"}
           nativeRuntime={nativeRuntime}
-          cacheReady={romCache.state.manifest?.ready === true}
+          cacheReady={cacheReady}
           settings={settings.settings}
           keybindings={settings.keybindings}
           qolPrefs={settings.qol}
@@ -185,15 +208,18 @@ export function App() {
             />
           )}
           overlays={
-            <WorldDialogs
-              panels={panels}
-              accessToken={account.token}
-              characterId={localCharacterId}
-              currentGold={world.world.rpgState?.gold}
-              overviews={social}
-              feedback={feedback.actions}
-              onStartWhisper={chat.requestWhisper}
-            />
+            <>
+              <WorldDialogs
+                panels={panels}
+                accessToken={account.token}
+                characterId={localCharacterId}
+                currentGold={world.world.rpgState?.gold}
+                overviews={social}
+                feedback={feedback.actions}
+                onStartWhisper={chat.requestWhisper}
+              />
+              {battleOverlay}
+            </>
           }
         />
       )}
@@ -202,7 +228,7 @@ export function App() {
         settings={settings.settings}
         keybindings={settings.keybindings}
         nativeRuntime={nativeRuntime}
-        cacheReady={romCache.state.manifest?.ready === true}
+        cacheReady={cacheReady}
         serverHttpUrl={endpoint.endpoint.httpBaseUrl}
         customStringPack={settings.stringPack}
         socialPreferences={social.social?.preferences}

@@ -91,9 +91,9 @@ RomResult<Bytes> load_tile_data(ByteView image, std::uint32_t tiles_offset, bool
     return Bytes(taken.begin(), taken.end());
 }
 
-RomResult<TilesetLayers> render_tileset_layers(ByteView image, GbaLayout layout, const TilesetRecord& primary,
-                                               const std::optional<TilesetRecord>& secondary,
-                                               std::optional<std::uint64_t> metatile_limit) {
+RomResult<TilesetPixels> draw_tileset_layers(ByteView image, GbaLayout layout, const TilesetRecord& primary,
+                                             const std::optional<TilesetRecord>& secondary,
+                                             std::optional<std::uint64_t> metatile_limit) {
     const LayoutSizes sizes = layout_sizes(layout);
 
     PaletteTable palettes{};
@@ -127,11 +127,21 @@ RomResult<TilesetLayers> render_tileset_layers(ByteView image, GbaLayout layout,
         draw_metatile(image.subspan(at, kMetatileBytes), j, store, palettes, bottom, top);
     }
 
-    auto bottom_webp = encode_webp(bottom, static_cast<std::uint32_t>(kAtlasWidth), static_cast<std::uint32_t>(height));
-    if (!bottom_webp) return fail(std::move(bottom_webp.error()));
-    auto top_webp = encode_webp(top, static_cast<std::uint32_t>(kAtlasWidth), static_cast<std::uint32_t>(height));
-    if (!top_webp) return fail(std::move(top_webp.error()));
-    return TilesetLayers{std::move(*bottom_webp), std::move(*top_webp)};
+    const auto width = static_cast<std::uint32_t>(kAtlasWidth);
+    const auto atlas_height = static_cast<std::uint32_t>(height);
+    return TilesetPixels{{std::move(bottom), width, atlas_height}, {std::move(top), width, atlas_height}};
+}
+
+RomResult<TilesetLayers> render_tileset_layers(ByteView image, GbaLayout layout, const TilesetRecord& primary,
+                                               const std::optional<TilesetRecord>& secondary,
+                                               std::optional<std::uint64_t> metatile_limit) {
+    auto layers = draw_tileset_layers(image, layout, primary, secondary, metatile_limit);
+    if (!layers) return fail(std::move(layers.error()));
+    auto bottom = encode_webp(layers->bottom.pixels, layers->bottom.width, layers->bottom.height);
+    if (!bottom) return fail(std::move(bottom.error()));
+    auto top = encode_webp(layers->top.pixels, layers->top.width, layers->top.height);
+    if (!top) return fail(std::move(top.error()));
+    return TilesetLayers{std::move(*bottom), std::move(*top)};
 }
 
 }  // namespace varnok

@@ -74,7 +74,9 @@ TEST(BakeCrashSafetyTest, KilledBakesNeverReadReadyAndTheNextBakeDoes) {
         const int seen = bake_and_kill(dir.path(), point);
         ASSERT_GE(seen, point.after_events);
         const auto lock = read_existing_lock(dir.path());
-        if (lock) EXPECT_EQ(*lock, *complete) << "killed after " << seen << " events";
+        if (lock) {
+            EXPECT_EQ(*lock, *complete) << "killed after " << seen << " events";
+        }
     }
 
     const auto manifest = bake_all_slots(dir.path(), PipelineConfig{}, fixtures::sample_rom_opener(), [](RomBakeProgress) {});

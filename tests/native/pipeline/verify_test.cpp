@@ -383,6 +383,41 @@ TEST_P(GbaVerifyTest, MinimumRunComesFromTheSlotsOwnSetting) {
     EXPECT_TRUE(verify_bytes(slot, image, other));
 }
 
+// Counts the bytes read through it.
+class CountingRomFile final : public RomFile {
+public:
+    CountingRomFile(Bytes image, std::uint64_t& bytes_read) : inner_(memory_rom_file(std::move(image))), read_(bytes_read) {}
+
+    RomResult<std::uint64_t> seek_end() override { return inner_->seek_end(); }
+    RomResult<void> seek(std::uint64_t position) override { return inner_->seek(position); }
+    RomResult<void> read_exact(std::span<std::uint8_t> out) override {
+        read_ += out.size();
+        return inner_->read_exact(out);
+    }
+    RomResult<std::size_t> read_some(std::span<std::uint8_t> out) override {
+        auto got = inner_->read_some(out);
+        if (got) read_ += *got;
+        return got;
+    }
+
+private:
+    std::unique_ptr<RomFile> inner_;
+    std::uint64_t& read_;
+};
+
+// The digest and the content check share one read; the bake keeps the image that was read.
+TEST_P(GbaVerifyTest, ReadsTheImageOnceAndKeepsIt) {
+    const auto [slot, layout] = GetParam();
+    const Bytes image = fixtures::build_gba_image(fixtures::default_gba_image_spec(layout)).bytes;
+    std::uint64_t bytes_read = 0;
+    CountingRomFile file(image, bytes_read);
+    const auto verified = verify_gba_slot(slot, file, lenient());
+    ASSERT_TRUE(verified) << rom_error_display(verified.error());
+    EXPECT_EQ(bytes_read, image.size() + 4 + 1);  // the image, and the game code and revision before it
+    EXPECT_TRUE(verified->image == image);
+    EXPECT_EQ(verified->record, verify_bytes(slot, image, lenient()).value());
+}
+
 INSTANTIATE_TEST_SUITE_P(Slots, GbaVerifyTest,
                          ::testing::Values(GbaCase{RomSlotId::Slot1Tovasi, GbaLayout::Slot1},
                                            GbaCase{RomSlotId::Slot2Quessen, GbaLayout::Slot2}),
@@ -410,7 +445,7 @@ TEST(ReadGbaRomTest, RefusesAShortImage) {
     EXPECT_EQ(read_gba_rom(*minimal).value().size(), 512u);
 }
 
-TEST(VerifyTest, OversizedGbaImageFailsTheContentReadAfterHashing) {
+TEST(VerifyTest, OversizedGbaImageFailsTheImageRead) {
     EXPECT_EQ(verify_bytes(RomSlotId::Slot1Tovasi, raw_image(kMaxGbaRomLength + 1, 0xAC, "VKTE")).error(),
               RomExtractorError::corrupt_container("GBA-ROM", "GBA stream size 33554433 exceeds 32 MiB limit"));
 }
