@@ -54,7 +54,7 @@ check(len(lines) == 1, "the probe printed no result")
 seen = json.loads(lines[0]) if lines else {"page": {}}
 r = seen["page"] if isinstance(seen.get("page"), dict) else {"probeError": seen.get("page")}
 check("probeError" not in r, f"the script failed at {r.get('stage')}: {r.get('probeError')}")
-STAGES = ["wizard", "bake", "login", "character", "world entry", "chat", "settings", "logout", "clear cache"]
+STAGES = ["wizard", "bake", "login", "character", "world entry", "chat", "battle", "settings", "logout", "clear cache"]
 check(r.get("done") == STAGES, f"the road stopped: {r.get('done')}")
 check(r.get("typedAccount") == ["keshroad", "hunter2222"] and r.get("createdName") == "kesh7",
       f"the typed texts did not arrive: {r.get('typedAccount')} {r.get('createdName')}")
@@ -64,6 +64,8 @@ check([r.get(k) for k in ("themeAfterSave", "storedTheme", "themeAfterReload", "
 check(r.get("chatSent", {}).get("content") == "hello velmora" and r.get("composerAfterSend") == "",
       f"the typed chat line was not sent by Enter: {r.get('chatSent')} {r.get('composerAfterSend')!r}")
 check("welcome back" in (r.get("chatShown") or ""), f"the server's chat message was not shown: {r.get('chatShown')}")
+check(r.get("battleAction") is not None and "捕获成功" in (r.get("settlement") or "") and "确认并返回大世界" in r.get("settlement"),
+      f"the battle did not go from a chosen move to its settlement: {r.get('battleAction')} {r.get('settlement')!r}")
 check(r.get("secondEntry", {}).get("roomName") == "world" and r.get("loggedOutOfWorld") == 1,
       f"entering again and leaving the world was not seen at the stand-in: {r.get('secondEntry')} {r.get('loggedOutOfWorld')}")
 check(r.get("passwordAfterLogout") == "", "the password stayed after logging out")

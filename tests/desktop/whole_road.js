@@ -57,6 +57,7 @@ const toolbarTile = () => {
   const match = /\((\d+), (\d+)\)$/.exec(document.querySelector("main span.font-semibold")?.textContent ?? "");
   return match ? [Number(match[1]), Number(match[2])] : null;
 };
+const battleDialog = () => document.querySelector('[role="dialog"][aria-label="战斗"]');
 const chatPanel = () => document.querySelector('[aria-label="聊天"]');
 const chatComposer = () => chatPanel()?.querySelector('input[maxlength="180"]');
 const chatLines = () => [...(chatPanel()?.querySelectorAll('ol[aria-label="聊天消息"] li') ?? [])].map((li) => li.textContent);
@@ -167,6 +168,30 @@ const steps = [
       () => `the pushed message in the chat: ${chatLines()}`);
     stageDone("chat");
     return snapshotOf("chat");
+  },
+  // A wild battle the stand-in starts: one move chosen, then the server ends it with its settlement.
+  async () => {
+    await control("start-battle");
+    const move = await until(() => buttons(battleDialog() ?? undefined).find((b) => /PP \d+\/\d+/.test(b.textContent) && !b.disabled),
+      10000, "a move to choose in the battle overlay");
+    road.seen.battleMove = move.textContent;
+    return snapshotOf("battle");
+  },
+  async () => {
+    buttons(battleDialog()).find((b) => b.textContent === road.seen.battleMove).click();
+    road.seen.battleAction = (await until(async () => (await control("messages")).find((m) => m.roomName === "battle"), 5000,
+      "the chosen move at the battle room")).message;
+    await control("finish-battle");
+    const settlement = await until(() => battleDialog()?.querySelector('section[aria-label="战斗结算"]'), 10000,
+      "the settlement");
+    road.seen.settlement = settlement.innerText;
+    return snapshotOf("settlement");
+  },
+  async () => {
+    button("确认并返回大世界", battleDialog()).click();
+    await until(() => !battleDialog(), 5000, "the overlay to close after the settlement");
+    road.seen.tileAfterBattle = await until(toolbarTile, 5000, "the world view after the battle");
+    stageDone("battle");
   },
   // A setting saved in the dialog is in force, stored, and still so after the page reloads.
   async () => {
