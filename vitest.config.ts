@@ -6,5 +6,8 @@ export default defineConfig({
   test: {
     include: ["web/**/*.test.ts", "web/**/*.test.tsx", "tests/web/**/*.test.ts", "tests/web/**/*.test.tsx"],
     environment: "node",
+    // suites against the stand-in server share the machine with every other suite
+    testTimeout: 20_000,
+    hookTimeout: 20_000,
   },
 });

@@ -9,7 +9,7 @@ beforeEach(() => {
 
 describe("bootstrap", () => {
   // The first import transforms the whole page's module graph, which takes seconds on a busy machine.
-  it("stops when the page has no mount element", { timeout: 20_000 }, async () => {
+  it("stops when the page has no mount element", async () => {
     await expect(import("./main")).rejects.toThrow("Missing #root mount element in index.html");
   });
 

@@ -39,9 +39,12 @@ export async function mount(element: ReactElement): Promise<void> {
   await act(async () => undefined);
 }
 
+/** Loopback answers are quick, but a machine busy with other suites can hold them up for seconds. */
+const untilLimitMs = 10_000;
+
 /** Lets answers arrive and renders them, until the check holds. */
 export async function until(check: () => boolean, what = "the expected page"): Promise<void> {
-  for (let round = 0; round < 150; round += 1) {
+  for (const deadline = Date.now() + untilLimitMs; Date.now() < deadline; ) {
     if (check()) return;
     await act(async () => {
       await new Promise((resolve) => setTimeout(resolve, 10));
