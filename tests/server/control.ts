@@ -5,6 +5,7 @@
  */
 import type { ScriptedAnswer, StandInControl } from "./standInServer";
 import type { RestAnswer } from "./restRoutes";
+import type { WorldPlayerFields } from "./worldRoom";
 
 export const controlPathPrefix = "/__control/";
 
@@ -29,6 +30,7 @@ const commands = new Map<string, (control: StandInControl, args: Args) => unknow
   ["close", (control, args) => control.close(required(number(args, "code"), "code"), text(args, "reason"), text(args, "sessionId"))],
   ["drop", (control, args) => control.drop(text(args, "sessionId"))],
   ["kick", (control, args) => control.kick(text(args, "sessionId"))],
+  ["add-player", (control, args) => control.addPlayer(required(args.player as WorldPlayerFields | undefined, "player"), text(args, "sessionId"))],
   [
     "transfer",
     (control, args) =>

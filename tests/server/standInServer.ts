@@ -16,7 +16,15 @@ import { defineBattleRoom, startBattle, type BattleRoom, type BattleStateChange 
 import { controlPathPrefix, runControlCommand } from "./control";
 import { MapBook } from "./mapBook";
 import { RoomRegistry, type LoggedRoomLeave, type LoggedRoomMessage, type StandInRoomName } from "./roomRegistry";
-import { defineWorldRoom, kickDuplicateLogin, sendMapTransfer, type TransferOptions, type WorldSeatOptions } from "./worldRoom";
+import {
+  addBystander,
+  defineWorldRoom,
+  kickDuplicateLogin,
+  sendMapTransfer,
+  type TransferOptions,
+  type WorldPlayerFields,
+  type WorldSeatOptions,
+} from "./worldRoom";
 
 export { errorEnvelope } from "./restRoutes";
 export type { LoggedRoomLeave, LoggedRoomMessage } from "./roomRegistry";
@@ -65,6 +73,8 @@ export interface StandInControl {
   close(code: number, reason?: string, sessionId?: string): void;
   /** cuts a client's connection without a close frame; the room keeps the seat for resuming */
   drop(sessionId?: string): void;
+  /** puts another trainer, without a client, into the client's world room */
+  addPlayer(player: WorldPlayerFields, sessionId?: string): void;
   /** "session_kicked", then a close with 4001 */
   kick(sessionId?: string): void;
   /** "map_transfer" to the target map with a fresh seat reservation */
@@ -221,6 +231,7 @@ export async function startStandInServer(options: { port?: number } = {}): Promi
     close: (code, reason, sessionId) => registry.close(worldClient(sessionId).client.sessionId, code, reason),
     drop: (sessionId) => registry.drop(worldClient(sessionId).client.sessionId),
     kick: (sessionId) => kickDuplicateLogin(worldClient(sessionId)),
+    addPlayer: (player, sessionId) => addBystander(worldClient(sessionId), player),
     transfer: (targetMapId, transferOptions, sessionId) =>
       sendMapTransfer({ registry, maps }, worldClient(sessionId), targetMapId, transferOptions),
     startBattle: (sessionId, change) => startBattle(worldClient(sessionId), change),

@@ -126,6 +126,17 @@ export async function sendMapTransfer(
   });
 }
 
+function placePlayer(room: Room, key: string, fields: WorldPlayerFields): void {
+  const player = new WorldPlayerState();
+  Object.assign(player, fields);
+  (room.state as WorldState).players.set(key, player);
+}
+
+/** A player in the client's room without a client of its own: another trainer on the same map. */
+export function addBystander(seated: SeatedClient, fields: WorldPlayerFields): void {
+  placePlayer(seated.room, `bystander-${String(fields.characterId ?? "")}`, fields);
+}
+
 /** Announces the takeover, then closes with the duplicate-login code. */
 export function kickDuplicateLogin(seated: SeatedClient, sessionEpoch = 1): void {
   seated.client.send("session_kicked", {
@@ -155,9 +166,7 @@ export function defineWorldRoom(context: WorldRoomContext) {
     }
 
     onJoin(client: Client, options: WorldSeatOptions) {
-      const player = new WorldPlayerState();
-      Object.assign(player, options.player);
-      this.state.players.set(client.sessionId, player);
+      placePlayer(this, client.sessionId, options.player);
       context.registry.seat("world", this, client);
       client.send("world_ready", { mapId: this.mapId, channelId: this.channelId, sessionEpoch: 1, devToolsEnabled: false });
     }

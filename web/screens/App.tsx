@@ -30,6 +30,7 @@ import { useSocialOverview } from "./useSocialOverview";
 import { useVirtualControls } from "./useVirtualControls";
 import { useWorldSession } from "./useWorldSession";
 import { WorldDialogs } from "./WorldDialogs";
+import { WorldHub } from "./WorldHub";
 import { WorldView } from "./WorldView";
 import { worldViewIntents } from "./worldViewIntents";
 
@@ -199,9 +200,9 @@ export function App() {
           starterPickerOpen={panels.starterPicker}
           virtualRunHeld={virtual.runHeld}
           intents={worldIntents}
-          renderStringPackEditor={(onClose) => (
+          renderStringPackEditor={(open, onClose) => (
             <StringPackEditor
-              open
+              open={open}
               customStringPack={settings.stringPack}
               onApplyCustomStringPack={settings.applyCustomStringPack}
               onClose={onClose}
@@ -209,6 +210,14 @@ export function App() {
           )}
           overlays={
             <>
+              <WorldHub
+                world={world}
+                panels={panels}
+                social={social}
+                accessToken={account.token}
+                feedback={feedback.actions}
+                onStartWhisperPlayer={chat.requestWhisper}
+              />
               <WorldDialogs
                 panels={panels}
                 accessToken={account.token}

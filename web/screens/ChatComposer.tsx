@@ -45,7 +45,8 @@ export function ChatComposer({ draft, accountRole, onChange, onSend }: ChatCompo
   };
   return (
     <div className="flex flex-col gap-1">
-      <div className="flex items-center gap-1">
+      {/* the message field wraps below the selector and the whisper target rather than shrinking out of use */}
+      <div className="flex flex-wrap items-center gap-1">
         <select
           aria-label="发言频道"
           className={field}
@@ -68,7 +69,7 @@ export function ChatComposer({ draft, accountRole, onChange, onSend }: ChatCompo
           />
         )}
         <input
-          className={`${field} min-w-0 flex-1`}
+          className={`${field} min-w-40 flex-1`}
           maxLength={180}
           placeholder={placeholders.get(draft.sendChannel) ?? defaultPlaceholder}
           value={draft.message}

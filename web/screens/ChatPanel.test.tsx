@@ -116,6 +116,16 @@ describe("the feed", () => {
     expect(view.lines().map((line) => line.replace(/@\S+:/, "@1号道路:"))).toEqual(lines);
   });
 
+  it("scrolls to the newest line when a capped feed takes a new one at the same length", () => {
+    const capped = (from: number) => feedFromHistory(Array.from({ length: 80 }, (_, i) => chatMessage(from + i))).items;
+    const view = render({ feedItems: capped(1) });
+    const list = view.$<HTMLOListElement>("ol");
+    Object.defineProperty(list, "scrollHeight", { configurable: true, value: 1600 });
+    list.scrollTop = 0;
+    view.update({ feedItems: capped(2) });
+    expect(list.scrollTop).toBe(1600);
+  });
+
   it("picks the send channel of a tab", () => {
     const view = render();
     click(button(view.container, "交易"));

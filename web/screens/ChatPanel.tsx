@@ -67,9 +67,11 @@ export function ChatPanel(props: ChatPanelProps) {
 
   useKeywordCue(props.feedItems, keywords, props.localCharacterId);
 
+  // Keyed on the newest line, not the count: once the feed is capped every arrival keeps the count.
+  const newestKey = visible.at(-1)?.key;
   useEffect(() => {
     if (!collapsed && list.current) list.current.scrollTop = list.current.scrollHeight;
-  }, [visible.length, collapsed]);
+  }, [newestKey, collapsed]);
 
   // A request that was already there when the panel mounted is an old one.
   const answeredWhisper = useRef(whisperTargetRequest?.seq ?? 0);

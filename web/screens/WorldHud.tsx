@@ -34,8 +34,8 @@ export interface WorldHudProps {
   whisperTargetRequest: WhisperTargetRequest | undefined;
   customStringPack: StringPack | undefined;
   virtualRunHeld: boolean;
-  /** the string-pack editor dialog, drawn while the HUD keeps it open */
-  renderStringPackEditor?(onClose: () => void): ReactNode;
+  /** the string-pack editor, mounted with the HUD so its draft lasts, and drawn while `open` */
+  renderStringPackEditor?(open: boolean, onClose: () => void): ReactNode;
   onUpdateQolPrefs(partial: Partial<QolPrefs>): void;
   onUpdateChatSettings(partial: Partial<ChatSettings>): void;
   onOpenSettings(): void;
@@ -144,7 +144,7 @@ export function WorldHud(props: WorldHudProps) {
           </HudButton>
         </div>
       </div>
-      {editorOpen && props.renderStringPackEditor?.(() => setEditorOpen(false))}
+      {props.renderStringPackEditor?.(editorOpen, () => setEditorOpen(false))}
       {qolPrefs.showEncounterRateCard && (
         <EncounterCard {...props} descriptor={descriptor} rows={rows} />
       )}

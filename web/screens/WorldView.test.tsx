@@ -188,12 +188,12 @@ describe("HUD", () => {
   });
 
   it("opens the string-pack editor on a request above 0, and on its button", () => {
-    const editor = vi.fn(() => <p>字串包编辑器</p>);
+    const editor = vi.fn((open: boolean) => (open ? <p>字串包编辑器</p> : null));
     const view = mount(<WorldView {...props({ renderStringPackEditor: editor })} />);
     expect(view.container.textContent).not.toContain("字串包编辑器");
     view.rerender(<WorldView {...props({ renderStringPackEditor: editor, stringPackEditorRequestSeq: 1 })} />);
     expect(view.container.textContent).toContain("字串包编辑器");
-    const close = (editor.mock.calls.at(-1) as unknown as [() => void])[0];
+    const close = (editor.mock.calls.at(-1) as unknown as [boolean, () => void])[1];
     act(() => close());
     expect(view.container.textContent).not.toContain("字串包编辑器");
     click(button(view.container, "字串包 (原版标准)"));

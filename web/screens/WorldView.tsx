@@ -48,8 +48,8 @@ export interface WorldViewProps {
   canvas?: ReactNode;
   /** the panels over the world, in this order: the hub panel, the four dialogs, the battle overlay */
   overlays?: ReactNode;
-  /** the string-pack editor dialog, while the HUD keeps it open */
-  renderStringPackEditor?(onClose: () => void): ReactNode;
+  /** the string-pack editor, mounted with the HUD so its draft lasts, and drawn while `open` */
+  renderStringPackEditor?(open: boolean, onClose: () => void): ReactNode;
   intents: WorldViewIntents;
 }
 

@@ -118,4 +118,22 @@ describe("stand-in game server", () => {
       await room.leave();
     }
   });
+
+  it("puts another trainer without a client into the client's world room", async () => {
+    const entered = await enterWorld({ characterId: ids.character });
+    const answer = (await entered.json()) as { seatReservation: Parameters<Client["consumeSeatReservation"]>[0] };
+    const room: Room = await new Client(server.wsBaseUrl).consumeSeatReservation(answer.seatReservation);
+    try {
+      await new Promise((resolve) => room.onMessage("world_ready", resolve));
+      server.addPlayer({ characterId: ids.friend, name: "莉娜", x: 3, y: 4, battleMode: "pvp", battleRoomId: "battle-1" });
+      const state = room.state as { players?: Map<string, { characterId: string; name: string; battleMode: string }> };
+      await expect.poll(() => [...(state.players?.values() ?? [])].map(({ characterId, name, battleMode }) => ({ characterId, name, battleMode }))).toEqual([
+        { characterId: ids.character, name: "凯什_01", battleMode: "none" },
+        { characterId: ids.friend, name: "莉娜", battleMode: "pvp" },
+      ]);
+      expect(server.sessions()).toEqual([{ sessionId: room.sessionId, roomName: "world", roomId: room.roomId }]);
+    } finally {
+      await room.leave();
+    }
+  });
 });
