@@ -54,7 +54,9 @@ async function frameTimes(page, cdp, bundle, others) {
   const show = (phase) =>
     page.evaluate(
       ({ bundle, players }) =>
-        window.overworldHarness.render({ snapshot: { sessionId: "local", mapId: bundle.mapId, mapBundle: bundle, players } }),
+        window.overworldHarness.render({
+          snapshot: { sessionId: "local", mapId: bundle.mapId, mapBundle: bundle, players, localPlayer: players[0] },
+        }),
       { bundle, players: [local, ...crowd(others, bundle, phase)] },
     );
   await show(0);

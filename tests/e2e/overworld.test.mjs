@@ -5,6 +5,7 @@ import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { launchBrowser } from "./browser.mjs";
 import { openOverworldHarness, scratchFolder, worldPlayer } from "./overworld/support.mjs";
+import { startStandIn } from "./standIn.mjs";
 
 const artefacts = process.env.VARNOK_E2E_ARTEFACTS ?? "/tmp/varnok-e2e-overworld";
 const zoom = 2.5;
@@ -25,10 +26,12 @@ let harness;
 let browser;
 let page;
 let bundle;
+let standIn;
 
 before(async () => {
   mkdirSync(artefacts, { recursive: true });
   scratch = scratchFolder("overworld");
+  standIn = await startStandIn();
   browser = await launchBrowser();
   harness = await openOverworldHarness(browser, scratch.folder);
   page = harness.page;
@@ -37,6 +40,7 @@ before(async () => {
 });
 
 after(async () => {
+  await standIn?.stop();
   await browser?.close();
   await harness?.close();
   scratch?.remove();
@@ -49,17 +53,23 @@ async function show(players, extra = {}, mapBundle = bundle) {
   await page.evaluate(
     ({ mapBundle, players, extra }) =>
       window.overworldHarness.render({
-        snapshot: { sessionId: "local", mapId: mapBundle.mapId, mapBundle, players },
+        snapshot: {
+          sessionId: "local",
+          mapId: mapBundle.mapId,
+          mapBundle,
+          players,
+          localPlayer: players.find((player) => player.sessionId === "local") ?? null,
+        },
         ...extra,
       }),
     { mapBundle, players, extra },
   );
 }
 
-/** Screen pixel of a world pixel with the camera on the local player's tile. */
-function toScreen(wx, wy, canvasBox) {
-  const centerX = (local.x + 12) * 16 + 8;
-  const centerY = (local.y + 9) * 16 + 16 - 8;
+/** Screen pixel of a world pixel with the camera on the local player's tile (or on `at`). */
+function toScreen(wx, wy, canvasBox, at = local) {
+  const centerX = (at.x + 12) * 16 + 8;
+  const centerY = (at.y + 9) * 16 + 16 - 8;
   return {
     x: Math.floor((wx - centerX) * zoom + canvasBox.width / 2 + canvasBox.x),
     y: Math.floor((wy - centerY) * zoom + canvasBox.height / 2 + canvasBox.y),
@@ -108,13 +118,13 @@ async function mapShare(name, tx, ty) {
   return seen.filter((c, i) => near(c, colors[i])).length / texels.length;
 }
 
-/** Share of texels over the view where the screen shows what the composed map has there. */
-async function atlasShare(name) {
+/** Share of texels over the view where the screen shows what the composed map has there, with the camera on `at`. */
+async function atlasShare(name, at = local) {
   const texels = [];
   for (let ty = 2; ty < 13; ty += 3) for (let tx = -2; tx < 13; tx += 3) texels.push(...tileTexels(tx, ty).slice(0, 4));
   const composed = await composedColors(texels);
   const box = await canvasBox();
-  const seen = await screenColors(name, texels.map(([x, y]) => toScreen(x + 0.5, y + 0.5, box)));
+  const seen = await screenColors(name, texels.map(([x, y]) => toScreen(x + 0.5, y + 0.5, box, at)));
   return { composed, share: seen.filter((c, i) => near(c, composed.colors[i])).length / texels.length };
 }
 
@@ -291,4 +301,111 @@ test("a map drawn with placeholders before a bake shows the atlas after the cach
   const { composed, share } = await atlasShare("after-bake");
   assert.equal(composed.fromAtlas, true);
   assert.ok(share >= 0.9, `only ${share} of the sampled pixels show the atlas after the bake`);
+});
+
+/**
+ * Which of two tiles the camera is on: over the texels whose map colour differs one step either
+ * way, the share that the screen shows where the camera on each tile would put them.
+ */
+async function cameraTile(name, [a, b]) {
+  const [dx, dy] = [(b.x - a.x) * 16, (b.y - a.y) * 16];
+  const texels = [];
+  for (let ty = 2; ty < 13; ty += 1) for (let tx = -4; tx < 16; tx += 1) texels.push(...tileTexels(tx, ty));
+  const shifted = (sign) => texels.map(([x, y]) => [x + sign * dx, y + sign * dy]);
+  const [here, ahead, behind] = await Promise.all([texels, shifted(1), shifted(-1)].map(async (points) => (await composedColors(points)).colors));
+  const tellingIndices = texels.map((_, i) => i).filter((i) => !near(here[i], ahead[i]) && !near(here[i], behind[i]));
+  const telling = tellingIndices.map((i) => texels[i]);
+  const colours = tellingIndices.map((i) => here[i]);
+  assert.ok(telling.length >= 40, `only ${telling.length} texels tell the two tiles apart`);
+  const box = await canvasBox();
+  const shares = [];
+  for (const at of [a, b]) {
+    const seen = await screenColors(name, telling.map(([x, y]) => toScreen(x + 0.5, y + 0.5, box, at)));
+    shares.push(seen.filter((c, i) => near(c, colours[i])).length / telling.length);
+  }
+  const best = shares[0] >= shares[1] ? 0 : 1;
+  assert.ok(shares[best] >= 0.85 && shares[1 - best] <= 0.3, `the view matches neither tile clearly: ${shares}`);
+  return [a, b][best];
+}
+
+const walkResults = () => page.evaluate(() => window.overworldHarness.takeReports());
+const serverTile = () => page.evaluate(() => window.overworldHarness.serverTile());
+const press = (direction) => page.evaluate((d) => window.overworldHarness.press(d), direction);
+const holdBack = (on, send) => page.evaluate(([o, s]) => window.overworldHarness.holdBackSteps(o, s), [on, send]);
+
+async function untilServerTile(tile) {
+  await page.waitForFunction((t) => {
+    const at = window.overworldHarness.serverTile();
+    return at !== null && at.x === t.x && at.y === t.y;
+  }, tile);
+}
+
+test("with the stand-in world room, a step is shown at once, then confirmed; a rejection walks the player back", async () => {
+  shownBundle = bundle;
+  await page.evaluate(() => window.overworldHarness.render({ snapshot: null }));
+  await page.evaluate((urls) => window.overworldHarness.joinStandIn(urls), { httpBaseUrl: standIn.httpBaseUrl, wsBaseUrl: standIn.wsBaseUrl });
+  const start = { x: 5, y: 7 };
+  await untilServerTile(start);
+  await page.waitForTimeout(1000);
+  const [below, right] = [{ x: 5, y: 8 }, { x: 6, y: 8 }];
+  assert.deepEqual(await cameraTile("server-start", [start, below]), start);
+  await walkResults();
+
+  // predicted: the player stands on the new tile before the server heard of the step
+  await holdBack(true);
+  await press("down");
+  await page.waitForTimeout(500);
+  assert.deepEqual((await walkResults()).steps, [["down", true]], "one running step (auto-sprint on a map that allows running)");
+  assert.deepEqual(await serverTile(), start);
+  assert.deepEqual(await cameraTile("predicted", [start, below]), below);
+
+  // confirmed: the room judged it with the same rule and agrees
+  await holdBack(false, true);
+  await untilServerTile(below);
+  await page.waitForTimeout(300);
+  assert.deepEqual(await cameraTile("confirmed", [start, below]), below);
+  const moves = (await standIn.control("messages")).filter((m) => m.type === "move");
+  assert.deepEqual(moves.at(-1).message, { seq: 1, direction: "down", isRunning: true });
+
+  // a rejection takes the prediction back to the server's tile and shows its hint
+  await holdBack(true);
+  await press("right");
+  await page.waitForTimeout(400);
+  assert.deepEqual(await cameraTile("before-rejection", [below, right]), right);
+  await standIn.control("push", {
+    type: "move_rejected",
+    message: { seq: 2, reason: "locked_warp", messageKey: "MAP_WARP_LOCKED_PHASE1", authoritativeX: 5, authoritativeY: 8, authoritativeFacing: "right" },
+  });
+  await page.waitForTimeout(600);
+  assert.deepEqual(await cameraTile("rejected", [below, right]), below);
+  const { hints } = await walkResults();
+  assert.equal(hints.length, 1);
+  assert.ok(hints[0].length > 0 && hints[0] !== "MAP_WARP_LOCKED_PHASE1", `the hint is not the message text: ${hints[0]}`);
+
+  // the next step starts from the server's tile
+  await holdBack(false, false);
+  await press("right");
+  await untilServerTile(right);
+  await page.waitForTimeout(300);
+  assert.deepEqual(await cameraTile("after-rejection", [below, right]), right);
+  await page.evaluate(() => window.overworldHarness.leaveStandIn());
+});
+
+test("the A key reaches the nearer NPC, the starter lab's picker, and nothing in battle", async () => {
+  const villager = (localIndex, x, y) => ({ localIndex, graphicsSlug: "villager_01", x, y, facing: "down", isInteractableStarterHollin: false, roleKind: "villager" });
+  const withNpcs = { ...bundle, contentHash: "c0ffee00npcs", npcs: [villager(0, 7, 7), villager(1, 5, 8)] };
+  const lab = await page.evaluate(() => window.overworldHarness.bundle("MAP_CORVIN_TOWN_PROFESSOR_HOLLINS_LAB"));
+  await walkResults();
+  const cases = [
+    ["npc 1", [local], withNpcs],
+    ["starter", [local], lab],
+    [undefined, [{ ...local, battleMode: "pve" }], withNpcs],
+  ];
+  for (const [seq, [expected, players, mapBundle]] of cases.entries()) {
+    await show(players, {}, mapBundle);
+    await page.waitForTimeout(300);
+    await show(players, { virtualActionTriggerSeq: seq + 1 }, mapBundle);
+    await page.waitForTimeout(800);
+    assert.deepEqual((await walkResults()).interactions, expected ? [expected] : [], `case ${seq}`);
+  }
 });

@@ -1,11 +1,16 @@
 /** The overworld scene in the page: one game per mount, fed by props. */
 import Phaser from "phaser";
 import { useEffect, useRef, useState, type RefObject } from "react";
-import { OverworldScene, type OverworldSnapshot } from "./overworldScene";
+import type { WorldSnapshot } from "../net/worldSnapshot";
+import type { Direction } from "../protocol/enums";
+import type { HeldMovement } from "./inputManager";
+import type { ServerRejection } from "./localPrediction";
+import { OverworldScene, type OverworldSceneCallbacks } from "./overworldScene";
 import { capturePngBlob } from "./sceneCapture";
 
 export interface OverworldCaptureHandle {
-  capturePngBlob: () => Promise<Blob | undefined>;
+  /** nothing (undefined or null) when the renderer gave no image */
+  capturePngBlob: () => Promise<Blob | null | undefined>;
 }
 
 export interface NearbyBubble {
@@ -13,11 +18,27 @@ export interface NearbyBubble {
   content: string;
 }
 
-export interface OverworldCanvasProps {
-  snapshot: OverworldSnapshot | null;
+/** What the canvas reports to its owner. */
+export interface OverworldCanvasCallbacks {
+  onStepCommand: (direction: Direction, running: boolean) => void;
+  onBlockedHint: (text: string) => void;
+  onInteractHollinStarter: () => void;
+  onInteractNpc?: (npcLocalIndex: number) => void;
+  onOpenPcPanel?: () => void;
+}
+
+export interface OverworldCanvasProps extends OverworldCanvasCallbacks {
+  snapshot: WorldSnapshot | null;
+  /** a fresh object for every rejection */
+  lastRejection?: ServerRejection | null;
+  virtualDirectionHeld?: Direction | null;
+  virtualRunHeld?: boolean;
+  heldKeyboardMovement?: HeldMovement;
   autoSprint?: boolean;
   showSelfName?: boolean;
   showFpsCounter?: boolean;
+  /** counts A presses; each rise runs the context action */
+  virtualActionTriggerSeq?: number;
   latestNearbyBubble?: NearbyBubble | null;
   captureHandleRef?: RefObject<OverworldCaptureHandle | null>;
 }
@@ -38,23 +59,58 @@ function createGame(parent: HTMLElement, scene: OverworldScene): Phaser.Game {
   });
 }
 
-export function OverworldCanvas({
-  snapshot,
-  autoSprint = true,
-  showSelfName = true,
-  showFpsCounter = false,
-  latestNearbyBubble,
-  captureHandleRef,
-}: OverworldCanvasProps) {
+/**
+ * Runs the effect when the value changes after mount: a rejection or an A press that came before
+ * the canvas (an earlier visit of the world) is not acted on again, nor twice in strict mode.
+ */
+function useOnChange<T>(value: T, effect: (value: T) => void): void {
+  const seen = useRef(value);
+  useEffect(() => {
+    if (Object.is(seen.current, value)) return;
+    seen.current = value;
+    effect(value);
+    // only the value decides; the effect is read fresh each time
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [value]);
+}
+
+/** Scene callbacks that always reach the owner's latest props. */
+function forwardedCallbacks(latest: RefObject<OverworldCanvasCallbacks>, onFpsSample: (fps: number) => void): OverworldSceneCallbacks {
+  return {
+    onStepCommand: (direction, running) => latest.current.onStepCommand(direction, running),
+    onBlockedHint: (text) => latest.current.onBlockedHint(text),
+    onInteractHollinStarter: () => latest.current.onInteractHollinStarter(),
+    onInteractNpc: (npcLocalIndex) => latest.current.onInteractNpc?.(npcLocalIndex),
+    onOpenPcPanel: () => latest.current.onOpenPcPanel?.(),
+    onFpsSample,
+  };
+}
+
+export function OverworldCanvas(props: OverworldCanvasProps) {
+  const {
+    snapshot,
+    lastRejection,
+    virtualDirectionHeld,
+    virtualRunHeld = false,
+    heldKeyboardMovement,
+    autoSprint = true,
+    showSelfName = true,
+    showFpsCounter = false,
+    virtualActionTriggerSeq = 0,
+    latestNearbyBubble,
+    captureHandleRef,
+  } = props;
   const containerRef = useRef<HTMLDivElement>(null);
   const sceneRef = useRef<OverworldScene | null>(null);
+  const latestCallbacks = useRef<OverworldCanvasCallbacks>(props);
+  latestCallbacks.current = props;
   const [fps, setFps] = useState(initialFps);
 
   useEffect(() => {
     const container = containerRef.current;
     if (!container) return;
     const scene = new OverworldScene();
-    scene.callbacks = { onFpsSample: setFps };
+    scene.callbacks = forwardedCallbacks(latestCallbacks, setFps);
     const game = createGame(container, scene);
     sceneRef.current = scene;
     if (captureHandleRef) captureHandleRef.current = { capturePngBlob: () => capturePngBlob(game) };
@@ -71,9 +127,25 @@ export function OverworldCanvas({
     if (snapshot) sceneRef.current?.applySnapshot(snapshot);
   }, [snapshot]);
 
+  useOnChange(lastRejection, (rejection) => {
+    if (rejection) sceneRef.current?.applyServerRejection(rejection);
+  });
+
+  useEffect(() => {
+    sceneRef.current?.setVirtualInput(virtualDirectionHeld ?? undefined, virtualRunHeld);
+  }, [virtualDirectionHeld, virtualRunHeld]);
+
+  useEffect(() => {
+    if (heldKeyboardMovement) sceneRef.current?.setKeyboardMovement(heldKeyboardMovement);
+  }, [heldKeyboardMovement]);
+
   useEffect(() => {
     sceneRef.current?.setDisplayPreferences({ autoSprint, showSelfName });
   }, [autoSprint, showSelfName]);
+
+  useOnChange(virtualActionTriggerSeq, (seq) => {
+    if (seq > 0) sceneRef.current?.triggerContextAction();
+  });
 
   useEffect(() => {
     if (latestNearbyBubble) {

@@ -1,9 +1,8 @@
 import { describe, expect, it } from "vitest";
-import type { Direction, TileKind } from "../protocol/enums";
-import { receiveStrict } from "../protocol/receipt";
-import { mapBundleSchema, type MapBundle } from "../protocol/map";
-import { mapBundleFixture } from "../../tests/server/fixtures";
+import type { Direction } from "../protocol/enums";
+import type { MapBundle } from "../protocol/map";
 import { directionDeltas, evaluateStep, followerAfterStep, ledgeDirections, type StepPrediction } from "./movement";
+import { groundBundle, type GroundMarks } from "./overworldFixtures";
 
 /**
  * A 5 by 4 field, all passable "normal" ground, with these marks (x, y):
@@ -13,27 +12,21 @@ import { directionDeltas, evaluateStep, followerAfterStep, ledgeDirections, type
  *   (2,3) blocked
  */
 function field(change: Partial<MapBundle> = {}): MapBundle {
-  const width = 5;
-  const height = 4;
-  const kinds: TileKind[] = Array(width * height).fill("normal");
-  const collision: number[] = Array(width * height).fill(0);
-  const at = (x: number, y: number) => y * width + x;
-  kinds[at(2, 1)] = "jump_east";
-  kinds[at(4, 1)] = "jump_east";
-  kinds[at(1, 2)] = "jump_south";
-  kinds[at(0, 2)] = "impassable_north";
-  collision[at(1, 3)] = 1;
-  collision[at(2, 3)] = 1;
-  collision[at(4, 3)] = 1;
-  collision[at(2, 1)] = 1;
-  return receiveStrict(mapBundleSchema, {
-    ...mapBundleFixture(),
-    width,
-    height,
-    metatileIdGrid: Array(width * height).fill(1),
-    layerTypeGrid: Array(width * height).fill(0),
-    collisionGrid: collision,
-    tileKindGrid: kinds,
+  const marks: GroundMarks = {
+    kinds: [
+      [2, 1, "jump_east"],
+      [4, 1, "jump_east"],
+      [1, 2, "jump_south"],
+      [0, 2, "impassable_north"],
+    ],
+    blocked: [
+      [1, 3],
+      [2, 3],
+      [4, 3],
+      [2, 1],
+    ],
+  };
+  return groundBundle(5, 4, marks, {
     warps: [
       { status: "locked", warpIndex: 0, x: 3, y: 3, messageKey: "MAP_WARP_LOCKED_PHASE1" },
       { status: "open", warpIndex: 1, x: 4, y: 3, destMapId: "MAP_ROUTE1" },

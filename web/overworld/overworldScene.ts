@@ -1,9 +1,22 @@
 /** The overworld on the 2D framework: the map, its NPCs, the players with labels, bubbles and followers. */
 import Phaser from "phaser";
-import type { AvatarPreset, Direction } from "../protocol/enums";
+import type { WorldPlayer, WorldSnapshot } from "../net/worldSnapshot";
+import type { Direction } from "../protocol/enums";
 import type { MapBundle } from "../protocol/map";
 import { isFollowerSpecies } from "../protocol/world";
 import { currentCacheGeneration, loadCachedImage } from "./cachedImages";
+import { contextTarget } from "./contextAction";
+import type { HeldMovement } from "./inputManager";
+import {
+  blockedHintText,
+  predictionAfterRejection,
+  predictionAt,
+  stepIntervalMs,
+  takeHeldStep,
+  type LocalPrediction,
+  type ServerRejection,
+} from "./localPrediction";
+
 import { bubbleText, playerLabel } from "./playerLabels";
 import { composeMapLayers, tileCenterX, tileFootY, tileSize } from "./mapCompositing";
 import {
@@ -22,8 +35,6 @@ import {
 export const overworldSceneKey = "VelmoraOverworldPhaserScene";
 export const cameraZoom = 2.5;
 export const backgroundColor = "#090d16";
-const walkMsPerTile = 240;
-const runMsPerTile = 135;
 const speedFactor = 1.15;
 const snapDistancePx = 64;
 const labelOffsetPx = 34;
@@ -36,45 +47,13 @@ const textResolution = 3;
 
 const depths = { ground: 10, actor: 100, follower: 99, canopy: 2000, label: 2100, bubble: 2150 } as const;
 
-/** The parts of a world-room player that the scene draws. */
-export interface OverworldPlayer {
-  sessionId: string;
-  characterId: string;
-  name: string;
-  avatarPreset: AvatarPreset;
-  x: number;
-  y: number;
-  facing: string;
-  isRunning: boolean;
-  stepSeq: number;
-  leadSpeciesId: number;
-  leadIsShiny: boolean;
-  followerVisible: boolean;
-  followerX: number;
-  followerY: number;
-  followerFacing: string;
-  battleMode: string;
-}
-
-/** The parts of a world snapshot that the scene draws. */
-export interface OverworldSnapshot {
-  sessionId: string;
-  mapId: string;
-  mapBundle: MapBundle;
-  players: readonly OverworldPlayer[];
-}
-
-export interface LocalPrediction {
-  mapId: string;
-  x: number;
-  y: number;
-  facing: string;
-  followerX: number;
-  followerY: number;
-  followerFacing: string;
-}
-
 export interface OverworldSceneCallbacks {
+  /** every step taken, allowed or not: the server judges it again */
+  onStepCommand?: (direction: Direction, running: boolean) => void;
+  onBlockedHint?: (text: string) => void;
+  onInteractHollinStarter?: () => void;
+  onInteractNpc?: (npcLocalIndex: number) => void;
+  onOpenPcPanel?: () => void;
   onFpsSample?: (fps: number) => void;
 }
 
@@ -164,8 +143,12 @@ export class OverworldScene extends Phaser.Scene {
   npcObjects: ActorObject[] = [];
   readonly playerNodes = new Map<string, PlayerNode>();
   readonly loadedSheets = new Map<string, number>();
-  latestSnapshot: OverworldSnapshot | undefined;
+  latestSnapshot: WorldSnapshot | undefined;
   localPredictedTile: LocalPrediction | undefined;
+  nextLocalInputAtMs = 0;
+  keyState: HeldMovement = { up: false, down: false, left: false, right: false };
+  virtualDirection: Direction | undefined;
+  virtualRun = false;
   autoSprintEnabled = true;
   showSelfNameEnabled = true;
   fpsSampleAccumMs = 0;
@@ -191,7 +174,7 @@ export class OverworldScene extends Phaser.Scene {
   }
 
   /** Draws a snapshot: a new map key rebuilds the map, players are synced either way. */
-  applySnapshot(snapshot: OverworldSnapshot): void {
+  applySnapshot(snapshot: WorldSnapshot): void {
     this.latestSnapshot = snapshot;
     if (!this.running) return;
     const mapKey = `${snapshot.mapId}:${snapshot.mapBundle.contentHash}`;
@@ -201,6 +184,15 @@ export class OverworldScene extends Phaser.Scene {
       void this.rebuildMap(snapshot.mapBundle, mapKey);
     }
     void this.syncPlayers(snapshot);
+  }
+
+  setKeyboardMovement(held: HeldMovement): void {
+    this.keyState = { ...held };
+  }
+
+  setVirtualInput(direction: Direction | undefined, run: boolean): void {
+    this.virtualDirection = direction;
+    this.virtualRun = run;
   }
 
   setDisplayPreferences(prefs: { autoSprint: boolean; showSelfName: boolean }): void {
@@ -312,19 +304,11 @@ export class OverworldScene extends Phaser.Scene {
     return this.add.sprite(x, foot, key, frame.frameIndex).setOrigin(0.5, 1).setFlipX(frame.flipX);
   }
 
-  private async syncPlayers(snapshot: OverworldSnapshot): Promise<void> {
+  private async syncPlayers(snapshot: WorldSnapshot): Promise<void> {
     for (const player of snapshot.players) {
       const local = player.sessionId === snapshot.sessionId;
       if (local && this.localPredictedTile?.mapId !== snapshot.mapId) {
-        this.localPredictedTile = {
-          mapId: snapshot.mapId,
-          x: player.x,
-          y: player.y,
-          facing: player.facing,
-          followerX: player.followerX,
-          followerY: player.followerY,
-          followerFacing: player.followerFacing,
-        };
+        this.localPredictedTile = predictionAt(snapshot.mapId, player);
       }
       const node = await this.syncPlayer(player, local);
       if (!this.running) return;
@@ -339,12 +323,12 @@ export class OverworldScene extends Phaser.Scene {
     }
   }
 
-  private displayTile(player: OverworldPlayer, local: boolean): { x: number; y: number; facing: string } {
+  private displayTile(player: WorldPlayer, local: boolean): { x: number; y: number; facing: string } {
     const predicted = local ? this.localPredictedTile : undefined;
     return predicted ?? player;
   }
 
-  private async syncPlayer(player: OverworldPlayer, local: boolean): Promise<PlayerNode | undefined> {
+  private async syncPlayer(player: WorldPlayer, local: boolean): Promise<PlayerNode | undefined> {
     const creating = this.nodeCreations.get(player.sessionId);
     if (creating) await creating;
     const label = playerLabel(player, local);
@@ -370,7 +354,7 @@ export class OverworldScene extends Phaser.Scene {
   }
 
   private async createPlayerNode(
-    player: OverworldPlayer,
+    player: WorldPlayer,
     local: boolean,
     label: { text: string; color: string },
   ): Promise<PlayerNode | undefined> {
@@ -428,7 +412,7 @@ export class OverworldScene extends Phaser.Scene {
     return node;
   }
 
-  private async syncFollower(sessionId: string, node: PlayerNode, player: OverworldPlayer, local: boolean): Promise<void> {
+  private async syncFollower(sessionId: string, node: PlayerNode, player: WorldPlayer, local: boolean): Promise<void> {
     if (!player.followerVisible || !isFollowerSpecies(player.leadSpeciesId)) {
       this.replaceFollower(node, undefined);
       return;
@@ -475,11 +459,67 @@ export class OverworldScene extends Phaser.Scene {
     node.followerNode = follower;
   }
 
+  /** Takes the step that held input asks for; the local node walks to the predicted tile. */
+  processHeldInput(t: number): void {
+    const step = takeHeldStep(t, this.nextLocalInputAtMs, this.latestSnapshot, this.localPredictedTile, {
+      keys: this.keyState,
+      virtualDirection: this.virtualDirection,
+      virtualRun: this.virtualRun,
+      autoSprint: this.autoSprintEnabled,
+    });
+    if (!step) return;
+    this.nextLocalInputAtMs = step.nextInputAtMs;
+    this.localPredictedTile = step.prediction;
+    const node = this.localNode();
+    if (node) {
+      node.facing = step.direction;
+      node.isRunning = step.running;
+    }
+    this.callbacks.onStepCommand?.(step.direction, step.running);
+    if (step.hint !== undefined) this.callbacks.onBlockedHint?.(step.hint);
+    if (!step.walk || !node) return;
+    node.targetTileX = step.walk.x;
+    node.targetTileY = step.walk.y;
+    node.stepPhase += 1;
+    const follower = node.followerNode;
+    if (follower && step.walk.follower.visible) {
+      follower.targetTileX = step.walk.follower.x;
+      follower.targetTileY = step.walk.follower.y;
+      follower.facing = step.walk.follower.facing;
+    }
+  }
+
+  /** The server refused a step: the player walks (or, when far, jumps) back to the server's tile. */
+  applyServerRejection(rejection: ServerRejection): void {
+    if (this.localPredictedTile) {
+      const { x, y } = (this.localPredictedTile = predictionAfterRejection(this.localPredictedTile, rejection));
+      const node = this.localNode();
+      if (node) {
+        node.targetTileX = x;
+        node.targetTileY = y;
+      }
+    }
+    if (rejection.messageKey !== undefined) this.callbacks.onBlockedHint?.(blockedHintText(rejection.messageKey));
+  }
+
+  /** The A key: the starter lab's picker, else the nearest NPC, else a centre's PC. */
+  triggerContextAction(): void {
+    const snapshot = this.latestSnapshot;
+    const player = snapshot?.localPlayer;
+    if (!snapshot || !player || player.battleMode !== "none") return;
+    const at = this.localPredictedTile ?? player;
+    const target = contextTarget(snapshot.mapId, snapshot.mapBundle, at.x, at.y);
+    if (target?.kind === "starter") this.callbacks.onInteractHollinStarter?.();
+    else if (target?.kind === "npc") this.callbacks.onInteractNpc?.(target.npcLocalIndex);
+    else if (target?.kind === "pc") this.callbacks.onOpenPcPanel?.();
+  }
+
   update(time: number, delta: number): void {
+    this.processHeldInput(time);
     const now = Date.now();
     const local = this.localNode();
     for (const node of this.playerNodes.values()) {
-      const speed = (tileSize / (node.isRunning ? runMsPerTile : walkMsPerTile)) * delta * speedFactor;
+      const speed = (tileSize / stepIntervalMs(node.isRunning)) * delta * speedFactor;
       this.drawNode(node, advance(node, speed), now);
       if (node.followerNode) this.drawFollower(node.followerNode, advance(node.followerNode, speed), time);
     }

@@ -2,13 +2,14 @@
  * The root component: owns the long-lived state (in the hooks below), decides the first screen,
  * draws the page frame and routes between the ROM screens and the online route.
  */
-import { useMemo, useState, useSyncExternalStore } from "react";
+import { lazy, Suspense, useMemo, useState, useSyncExternalStore } from "react";
 import { mapBundleCache } from "../net/mapBundleCache";
 import { BattleOverlay } from "../panels/BattleOverlay";
 import { themeClassName } from "../settings/settingsEffects";
 import { getAppConstants } from "./appConstants";
 import type { AppScreen } from "./appScreen";
 import { CachePanel } from "./CachePanel";
+import { canvasIntents } from "./canvasIntents";
 import { useFeedback } from "./feedback";
 import { LobbyScreen } from "./LobbyScreen";
 import { isNativeRuntime } from "./nativeBridge";
@@ -33,6 +34,11 @@ import { WorldDialogs } from "./WorldDialogs";
 import { WorldHub } from "./WorldHub";
 import { WorldView } from "./WorldView";
 import { worldViewIntents } from "./worldViewIntents";
+
+// the 2D framework loads with the first visit of the world, not with the page
+const OverworldCanvas = lazy(() =>
+  import("../overworld/OverworldCanvas").then((module) => ({ default: module.OverworldCanvas })),
+);
 
 const subscribeMapBundles = (listener: () => void) => mapBundleCache.subscribe(listener);
 const mapBundleCount = () => mapBundleCache.size;
@@ -114,6 +120,14 @@ export function App() {
       chat.clear();
       void world.leave();
     },
+  });
+  const canvasCallbacks = canvasIntents({
+    session: world.current,
+    snapshot: () => snapshot,
+    isFastText: () => settings.latest().qol.fastTextSkipMirethDialogue,
+    stringPack: () => settings.latest().stringPack,
+    feedback: feedback.actions,
+    panels,
   });
   const prefetchedMapBundles = useSyncExternalStore(subscribeMapBundles, mapBundleCount);
 
@@ -200,6 +214,24 @@ export function App() {
           starterPickerOpen={panels.starterPicker}
           virtualRunHeld={virtual.runHeld}
           intents={worldIntents}
+          canvas={
+            <Suspense fallback={null}>
+              <OverworldCanvas
+                snapshot={snapshot}
+                lastRejection={world.world.moveRejection}
+                virtualDirectionHeld={virtual.direction}
+                virtualRunHeld={virtual.runHeld}
+                heldKeyboardMovement={input.heldMovement}
+                autoSprint={settings.settings.gameplay.autoSprint}
+                showSelfName={settings.settings.interface.showSelfName}
+                showFpsCounter={settings.settings.video.showFpsCounter}
+                virtualActionTriggerSeq={input.virtualActionSeq}
+                latestNearbyBubble={chat.nearbyBubble}
+                captureHandleRef={input.canvasHandle}
+                {...canvasCallbacks}
+              />
+            </Suspense>
+          }
           renderStringPackEditor={(open, onClose) => (
             <StringPackEditor
               open={open}

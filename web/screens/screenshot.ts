@@ -1,11 +1,10 @@
 /** Screenshots of the overworld canvas, offered as PNG downloads. */
 import type { UiCueKind } from "../overworld/audioManager";
+import type { OverworldCaptureHandle } from "../overworld/OverworldCanvas";
 import type { ToastTone } from "./feedback";
 
 /** What the overworld canvas offers through its handle slot. */
-export interface CanvasCaptureHandle {
-  capturePngBlob(): Promise<Blob | null | undefined>;
-}
+export type CanvasCaptureHandle = OverworldCaptureHandle;
 
 export interface ScreenshotEffects {
   toast(text: string, tone: ToastTone): void;

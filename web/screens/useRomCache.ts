@@ -2,6 +2,7 @@
 import { useCallback, useEffect, useMemo, useReducer, useRef, type Dispatch } from "react";
 import type { RomSlotSpec } from "../data/romSlots";
 import { audioManager } from "../overworld/audioManager";
+import { forgetFailedImageLoads } from "../overworld/cachedImages";
 import type { FeedbackActions } from "./feedback";
 import {
   allSlotsSelected,
@@ -98,6 +99,9 @@ export function useRomCache(feedback: FeedbackActions, routes: RomCacheRoutes): 
     } catch (failure) {
       dispatch({ type: "bakeFinished", manifest: undefined });
       feedback.showError(formatNativeError(failure));
+    } finally {
+      // even a failed bake may have written files that were missing before
+      forgetFailedImageLoads();
     }
   }, [feedback, routes, state]);
 
@@ -109,6 +113,7 @@ export function useRomCache(feedback: FeedbackActions, routes: RomCacheRoutes): 
       feedback.showError(formatNativeError(failure));
       return;
     }
+    forgetFailedImageLoads();
     dispatch({ type: "cacheCleared" });
     routes.openRomScreen();
   }, [feedback, routes]);

@@ -1,21 +1,53 @@
 // Test page of the overworld scene: the browser suite and the frame-time benchmark drive the
 // canvas through window.overworldHarness, with props as the root component would pass them.
 import { StrictMode, useRef, useState } from "react";
+import { flushSync } from "react-dom";
 import { createRoot } from "react-dom/client";
 import mapBundles from "../../../web/data/generated/mapBundles.json";
+import { enterWorld, type WorldSession, type WorldSnapshot } from "../../../web/net/worldSession";
+import type { Direction } from "../../../web/protocol/enums";
 import type { MapBundle } from "../../../web/protocol/map";
+import { receiveStrict } from "../../../web/protocol/receipt";
+import { characterSchema } from "../../../web/protocol/account";
+import { accessToken, characterFixture } from "../../server/fixtures";
 import type Phaser from "phaser";
 import { forgetFailedImageLoads } from "../../../web/overworld/cachedImages";
 import { composeMapLayers } from "../../../web/overworld/mapCompositing";
 import { capturePngBlob } from "../../../web/overworld/sceneCapture";
-import { OverworldCanvas, type OverworldCanvasProps, type OverworldCaptureHandle } from "../../../web/overworld/OverworldCanvas";
+import {
+  OverworldCanvas,
+  type OverworldCanvasCallbacks,
+  type OverworldCanvasProps,
+  type OverworldCaptureHandle,
+} from "../../../web/overworld/OverworldCanvas";
 import "./harness.css";
 
-/** null takes the canvas off the page */
-type HarnessProps = Omit<OverworldCanvasProps, "captureHandleRef"> | null;
+/** null takes the canvas off the page; the page itself answers the callbacks */
+type HarnessProps = Omit<OverworldCanvasProps, "captureHandleRef" | keyof OverworldCanvasCallbacks> | null;
+
+/** What the canvas reported to its owner, oldest first. */
+export interface CanvasReports {
+  steps: [Direction, boolean][];
+  hints: string[];
+  interactions: string[];
+}
+
+/** The session's own player tile, as the server last said. */
+type ServerTile = { x: number; y: number } | null;
 
 export interface OverworldHarness {
   render(props: HarnessProps): void;
+  /** what the canvas reported since the last call */
+  takeReports(): CanvasReports;
+  /** enters the world on the stand-in server as its fixture character; the snapshots feed the canvas */
+  joinStandIn(urls: { httpBaseUrl: string; wsBaseUrl: string }): Promise<void>;
+  /** logs the session out */
+  leaveStandIn(): Promise<void>;
+  serverTile(): ServerTile;
+  /** while on, steps are kept back instead of being sent; turning it off sends or drops them */
+  holdBackSteps(on: boolean, send?: boolean): void;
+  /** holds a direction key until the canvas takes a step, and lets it go */
+  press(direction: Direction): Promise<void>;
   bundle(mapId: string): MapBundle;
   /** tells the page the cache changed, as the root component does after a bake */
   cacheChanged(): void;
@@ -44,11 +76,79 @@ declare global {
 
 const bundles = new Map<string, MapBundle>((mapBundles as unknown as MapBundle[]).map((b) => [b.mapId, b]));
 
+const noneHeld = { up: false, down: false, left: false, right: false };
+
 function Harness() {
   const [props, setProps] = useState<HarnessProps>({ snapshot: null });
   const capture = useRef<OverworldCaptureHandle | null>(null);
+  const reports = useRef<CanvasReports>({ steps: [], hints: [], interactions: [] });
+  const session = useRef<WorldSession | undefined>(undefined);
+  const latest = useRef<WorldSnapshot | undefined>(undefined);
+  const heldBack = useRef<[Direction, boolean][] | undefined>(undefined);
+  const pressing = useRef<(() => void) | undefined>(undefined);
+  const change = (next: Partial<NonNullable<HarnessProps>>) =>
+    setProps((previous) => ({ snapshot: null, ...previous, ...next }));
+  const callbacks: OverworldCanvasCallbacks = {
+    onStepCommand: (direction, running) => {
+      reports.current.steps.push([direction, running]);
+      pressing.current?.();
+      if (heldBack.current) heldBack.current.push([direction, running]);
+      else session.current?.sendStep(direction, running);
+    },
+    onBlockedHint: (text) => reports.current.hints.push(text),
+    onInteractHollinStarter: () => reports.current.interactions.push("starter"),
+    onInteractNpc: (index) => reports.current.interactions.push(`npc ${index}`),
+    onOpenPcPanel: () => reports.current.interactions.push("pc"),
+  };
   window.overworldHarness = {
     render: setProps,
+    takeReports() {
+      const taken = reports.current;
+      reports.current = { steps: [], hints: [], interactions: [] };
+      return taken;
+    },
+    async joinStandIn({ httpBaseUrl, wsBaseUrl }) {
+      session.current = await enterWorld({
+        accessToken,
+        character: receiveStrict(characterSchema, characterFixture()),
+        httpBaseUrl,
+        wsBaseUrl,
+        callbacks: {
+          onSnapshotChange: (snapshot) => {
+            latest.current = snapshot;
+            change({ snapshot });
+          },
+          onMoveRejected: (rejection) => change({ lastRejection: { ...rejection } }),
+          onConnectionStatusChange: () => undefined,
+          onToastMessage: () => undefined,
+          onDisconnected: () => undefined,
+          onKickedByDuplicateLogin: () => undefined,
+        },
+      });
+    },
+    async leaveStandIn() {
+      await session.current?.logout();
+      session.current = undefined;
+    },
+    serverTile() {
+      const player = latest.current?.localPlayer;
+      return player ? { x: player.x, y: player.y } : null;
+    },
+    holdBackSteps(on, send = false) {
+      const kept = heldBack.current ?? [];
+      heldBack.current = on ? [] : undefined;
+      if (!on && send) for (const [direction, running] of kept) session.current?.sendStep(direction, running);
+    },
+    press: (direction) =>
+      new Promise((resolve) => {
+        pressing.current = () => {
+          pressing.current = undefined;
+          // at once, so that no frame after this step sees the key still held
+          flushSync(() => change({ heldKeyboardMovement: noneHeld }));
+          resolve();
+        };
+        change({ heldKeyboardMovement: { ...noneHeld, [direction]: true } });
+      }),
     bundle: (mapId) => {
       const bundle = bundles.get(mapId);
       if (!bundle) throw new Error(`no embedded bundle ${mapId}`);
@@ -123,7 +223,7 @@ function Harness() {
   };
   return (
     <main className="p-0">
-      {props && <OverworldCanvas {...props} captureHandleRef={capture} />}
+      {props && <OverworldCanvas {...props} {...callbacks} captureHandleRef={capture} />}
     </main>
   );
 }
