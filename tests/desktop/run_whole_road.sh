@@ -39,14 +39,18 @@ window_run 150 1280x800x24 "$program" XDG_DATA_HOME="$work/data" GTK_MODULES="$p
 ended=$(date +%s%N)
 kill $sampler
 wait $sampler
+# The screenshot the page saved, kept beside the window's snapshots to look at.
+for shot in "$work"/home/game-varnok-capture-*.png; do
+    [ -f "$shot" ] && cp "$shot" "$artefacts/whole-road-downloaded-screenshot.png"
+done
 
 PYTHONPATH="$here" python3 - "$status" "$work/stdout" "$work/stderr" "$stray" "$work/memory" \
-    $(( (ended - started) / 1000000 )) "$artefacts" "$work/data" <<'PY'
+    $(( (ended - started) / 1000000 )) "$artefacts" "$work/data" "$work/home" <<'PY'
 import glob, json, os, sys
 from window_judge import RunJudge
 judge = RunJudge(*sys.argv[1:5])
 memory = json.load(open(sys.argv[5]))
-wall_ms, artefacts, data = int(sys.argv[6]), sys.argv[7], sys.argv[8]
+wall_ms, artefacts, data, home = int(sys.argv[6]), sys.argv[7], sys.argv[8], sys.argv[9]
 check = judge.check
 
 lines = [l[len("ROAD "):] for l in judge.stdout.splitlines() if l.startswith("ROAD ")]
@@ -54,7 +58,8 @@ check(len(lines) == 1, "the probe printed no result")
 seen = json.loads(lines[0]) if lines else {"page": {}}
 r = seen["page"] if isinstance(seen.get("page"), dict) else {"probeError": seen.get("page")}
 check("probeError" not in r, f"the script failed at {r.get('stage')}: {r.get('probeError')}")
-STAGES = ["wizard", "bake", "login", "character", "world entry", "chat", "battle", "settings", "logout", "clear cache"]
+STAGES = ["wizard", "bake", "login", "character", "world entry", "first frame", "walk", "chat", "battle", "settings",
+          "screenshot", "logout", "clear cache"]
 check(r.get("done") == STAGES, f"the road stopped: {r.get('done')}")
 check(r.get("typedAccount") == ["keshroad", "hunter2222"] and r.get("createdName") == "kesh7",
       f"the typed texts did not arrive: {r.get('typedAccount')} {r.get('createdName')}")
@@ -64,8 +69,15 @@ check([r.get(k) for k in ("themeAfterSave", "storedTheme", "themeAfterReload", "
 check(r.get("chatSent", {}).get("content") == "hello velmora" and r.get("composerAfterSend") == "",
       f"the typed chat line was not sent by Enter: {r.get('chatSent')} {r.get('composerAfterSend')!r}")
 check("welcome back" in (r.get("chatShown") or ""), f"the server's chat message was not shown: {r.get('chatShown')}")
-check(r.get("battleAction") is not None and "捕获成功" in (r.get("settlement") or "") and "确认并返回大世界" in r.get("settlement"),
-      f"the battle did not go from a chosen move to its settlement: {r.get('battleAction')} {r.get('settlement')!r}")
+moves = r.get("moves", [])
+check(len(moves) >= 1 and all(m.get("direction") == "down" for m in moves),
+      f"the step was not sent as moves down: {moves}")
+shot = os.path.join(home, r.get("screenshotFile") or "-")
+check(os.path.isfile(shot) and open(shot, "rb").read(8) == b"\x89PNG\r\n\x1a\n",
+      f"the screenshot was not written into the home folder: {shot}")
+settlement = r.get("settlement") or ""
+check(r.get("battleAction") is not None and "捕获成功" in settlement and "确认并返回大世界" in settlement,
+      f"the battle did not go from a chosen move to its settlement: {r.get('battleAction')} {settlement!r}")
 check(r.get("secondEntry", {}).get("roomName") == "world" and r.get("loggedOutOfWorld") == 1,
       f"entering again and leaving the world was not seen at the stand-in: {r.get('secondEntry')} {r.get('loggedOutOfWorld')}")
 check(r.get("passwordAfterLogout") == "", "the password stayed after logging out")
@@ -76,9 +88,9 @@ for name in r.get("snapshots", []):
 
 judge.check_clean_exit()
 times = r.get("times", {})
-figures = {"stagesMs": times, "wallMs": wall_ms, "peakPssMiB": round(memory["pssKiB"] / 1024, 1),
-           "peakRssMiB": round(memory["rssKiB"] / 1024, 1), "processes": memory["processes"]}
-judge.finish("desktop whole road test", json.dumps({**{k: v for k, v in r.items() if k != "times"}, **figures},
-                                                   ensure_ascii=False),
+print("whole road, wall time by stage (ms):", ", ".join(f"{name} {times[name]}" for name in STAGES if name in times),
+      f"| program run {wall_ms} ms | peak memory {memory['pssKiB'] / 1024:.1f} MiB PSS"
+      f" ({memory['rssKiB'] / 1024:.1f} MiB RSS) over {' + '.join(memory['processes'])}")
+judge.finish("desktop whole road test", json.dumps({k: v for k, v in r.items() if k != "times"}, ensure_ascii=False),
              "--- seen\n" + json.dumps(seen, ensure_ascii=False)[:4000] + "\n--- stderr\n" + judge.stderr[-3000:])
 PY

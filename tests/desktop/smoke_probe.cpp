@@ -18,6 +18,7 @@
 // on the window; "snapshot", a name: what the window shows is saved as <folder>/<name>.png and
 // handed to the next round as argument "snapshot" (the PNG in base64); "reload": true, the page
 // is reloaded and the next round runs once it has loaded. An answer without "next" ends the road.
+// Every round also gets argument "loads", the JSON text of the "local-asset" answers so far.
 
 #include <X11/extensions/XTest.h>
 #include <gdk/gdkx.h>
@@ -495,6 +496,7 @@ GVariant* script_arguments() {
     if (!steps.folder.empty()) {
         g_variant_dict_insert(&arguments, "carry", "s", steps.carry.c_str());
         g_variant_dict_insert(&arguments, "snapshot", "s", steps.snapshot_png.c_str());
+        g_variant_dict_insert(&arguments, "loads", "s", ("[" + asset_loads + "]").c_str());
     }
     return g_variant_dict_end(&arguments);
 }

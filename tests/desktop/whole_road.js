@@ -1,8 +1,9 @@
 // Runs in the page of the real program, in rounds (body of an async function; see the probe's
-// VARNOK_PROBE_STEPS). Arguments: "carry", at first the stand-in's URLs and then the road so far,
-// and "snapshot", the PNG of the window when the last round asked for one. Each step either ends
-// the round with actions for the probe (keys pressed through the X server, a snapshot, a reload)
-// or goes on to the next step. Buttons are clicked as DOM clicks; text is typed with real keys.
+// VARNOK_PROBE_STEPS). Arguments: "carry", at first the stand-in's URLs and then the road so far;
+// "snapshot", the PNG of the window when the last round asked for one; "loads", the cached files
+// the page has loaded. Each step either ends the round with actions for the probe (keys pressed
+// through the X server, a snapshot, a reload) or goes on to the next step. Buttons are clicked as
+// DOM clicks; text, Enter, Escape, the arrow keys and F11 are real key presses.
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const until = async (check, ms, what) => {
   for (const end = performance.now() + ms; performance.now() < end; await sleep(20)) {
@@ -39,7 +40,7 @@ const stageDone = (name) => {
   road.marks.push(Date.now());
 };
 const snapshotOf = (name) => {
-  road.snapshots.push(name);
+  if (!road.snapshots.includes(name)) road.snapshots.push(name);
   return { snapshot: `whole-road-${name}` };
 };
 
@@ -56,6 +57,44 @@ const radio = (label) => [...settingsDialog().querySelectorAll('[role="radio"]')
 const toolbarTile = () => {
   const match = /\((\d+), (\d+)\)$/.exec(document.querySelector("main span.font-semibold")?.textContent ?? "");
   return match ? [Number(match[1]), Number(match[2])] : null;
+};
+const worldCanvas = () => document.querySelector("main canvas");
+const imageOf = (src) => new Promise((resolve, reject) => {
+  const image = new Image();
+  image.crossOrigin = "anonymous";
+  image.onload = () => resolve(image);
+  image.onerror = () => reject(new Error(`cannot load ${src.slice(0, 80)}`));
+  image.src = src;
+});
+/** RGB of each opaque pixel of a part of an image, 5 bits a channel (the renderer may round). */
+const colours = (image, [x, y, w, h]) => {
+  const canvas = document.createElement("canvas");
+  canvas.width = w;
+  canvas.height = h;
+  const context = canvas.getContext("2d");
+  context.drawImage(image, x, y, w, h, 0, 0, w, h);
+  const data = context.getImageData(0, 0, w, h).data;
+  const out = [];
+  for (let i = 0; i < data.length; i += 4) {
+    if (data[i + 3] === 255) out.push(((data[i] >> 3) << 10) | ((data[i + 1] >> 3) << 5) | (data[i + 2] >> 3));
+  }
+  return out;
+};
+/** How much of the canvas, as the window's snapshot shows it, has the colours of the baked ground atlas. */
+const tilesDrawn = async () => {
+  const atlasUrl = JSON.parse(loads).find(([uri, status]) => uri.endsWith("_bottom.webp") && status === 200)?.[0];
+  if (!atlasUrl) return { drawn: false, atlas: null };
+  const atlas = await imageOf(atlasUrl);
+  const atlasColours = new Set(colours(atlas, [0, 0, atlas.naturalWidth, atlas.naturalHeight]));
+  const box = worldCanvas().getBoundingClientRect();
+  const part = [Math.max(0, box.left), Math.max(0, box.top), Math.min(box.right, innerWidth), Math.min(box.bottom, innerHeight)]
+    .map(Math.round);
+  const shown = colours(await imageOf(`data:image/png;base64,${snapshot}`), [part[0], part[1], part[2] - part[0], part[3] - part[1]]);
+  const matching = shown.filter((c) => atlasColours.has(c));
+  const share = shown.length === 0 ? 0 : matching.length / shown.length;
+  const distinct = new Set(matching).size;
+  return { drawn: share > 0.5 && distinct >= 8, share: Math.round(share * 1000) / 1000, distinct,
+    atlas: atlasUrl.split("/").pop(), canvas: part };
 };
 const battleDialog = () => document.querySelector('[role="dialog"][aria-label="战斗"]');
 const chatPanel = () => document.querySelector('[aria-label="聊天"]');
@@ -149,7 +188,30 @@ const steps = [
     road.seen.worldEntry = await entersWorld(card);
     road.seen.startTile = toolbarTile();
     stageDone("world entry");
+    await until(worldCanvas, 10000, "the overworld canvas");
     return snapshotOf("world");
+  },
+  // The first frame: the canvas part of the window's snapshot is drawn from the baked tileset.
+  async () => {
+    const tries = (road.seen.tiles?.tries ?? 0) + 1;
+    road.seen.tiles = { ...(await tilesDrawn()), tries };
+    if (!road.seen.tiles.drawn && tries < 40) {
+      road.step -= 1;  // not yet: look again
+      return snapshotOf("world");
+    }
+    if (!road.seen.tiles.drawn) throw new Error(`the canvas shows no baked tiles: ${JSON.stringify(road.seen.tiles)}`);
+    stageDone("first frame");
+  },
+  // A step down: the page predicts it, the server judges it and its state moves the player.
+  async () => ({ keys: [["Down", 120]] }),
+  async () => {
+    const [x, y] = road.seen.startTile;
+    road.seen.tileAfterStep = await until(() => toolbarTile()?.[1] === y + 1 && toolbarTile(), 5000,
+      () => `the server's tile after the step: ${toolbarTile()}`);
+    road.seen.moves = (await control("messages")).filter((m) => m.type === "move").map((m) => m.message);
+    if (road.seen.tileAfterStep[0] !== x) throw new Error(`the step went to ${road.seen.tileAfterStep}`);
+    stageDone("walk");
+    return snapshotOf("walked");
   },
   async () => {
     const composer = chatComposer();
@@ -227,6 +289,15 @@ const steps = [
     button("登录进入角色大厅").click();
     await until(() => bodyText().includes("已登录账号："), 10000, () => `the lobby after logging in: ${alertText()}`);
     road.seen.secondEntry = await entersWorld(await characterCard());
+    await until(worldCanvas, 10000, "the overworld canvas after entering again");
+    await sleep(500);  // the scene's first frame
+    return { keys: [["F11", 30]] };
+  },
+  async () => {
+    const saved = await until(() => /已保存大世界画布截图 PNG（(.+)）。/.exec(bodyText()), 5000,
+      () => `the screenshot's toast: ${bodyText().slice(0, 300)}`);
+    road.seen.screenshotFile = saved[1];
+    stageDone("screenshot");
     button("存盘返回选角").click();
     await until(() => button("退出账号"), 10000, "the lobby after leaving the world");
     road.seen.loggedOutOfWorld = (await until(async () => (await control("messages")).filter((m) => m.type === "logout"),
