@@ -337,16 +337,21 @@ void read_actions(JSCValue* answer) {
 
 void after_keys(WebKitWebView* view);
 
-// A key through the X server, as a keyboard would send it: GDK reads it like any other.
+// A key through the X server, as a keyboard would send it: GDK reads it like any other. A name
+// without a key on this keymap sends nothing (the script then waits in vain and says for what).
 void send_x_key(GtkWidget* view, const std::string& name, bool down) {
-    Display* display = GDK_DISPLAY_XDISPLAY(gtk_widget_get_display(view));
+    GdkDisplay* gdk_display = gtk_widget_get_display(view);
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display);
+    const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(name.c_str()));
+    if (code == 0) return;
+    gdk_x11_display_error_trap_push(gdk_display);
     if (down) {
         XSetInputFocus(display, GDK_WINDOW_XID(gtk_widget_get_window(gtk_widget_get_toplevel(view))), RevertToParent,
                        CurrentTime);
     }
-    XTestFakeKeyEvent(display, XKeysymToKeycode(display, XStringToKeysym(name.c_str())), down ? True : False,
-                      CurrentTime);
+    XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
     XFlush(display);
+    gdk_x11_display_error_trap_pop_ignored(gdk_display);
 }
 
 gboolean release_key(gpointer view);
