@@ -2,6 +2,9 @@
 import { act } from "react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 
+// the game framework needs a real canvas; the root's own behaviour is under test here
+vi.mock("./overworld/OverworldCanvas", () => ({ OverworldCanvas: () => null }));
+
 beforeEach(() => {
   vi.resetModules();
   document.body.innerHTML = "";

@@ -3,14 +3,14 @@
 // and can hold an answer at a named gate until the test releases it:
 //   await page.evaluate(() => window.__fakeShell.release("verify:slot1"));
 // Scenario:
-//   cacheState                  answer of "get_rom_cache_state" (an answer spec, below)
+//   cacheState                  answer of "get_rom_cache_state" (a canned answer, below)
 //   dialog                      list of answers of the file dialog, in call order (a path or null)
-//   verify                      path -> answer spec of "verify_single_rom_slot"
+//   verify                      path -> canned answer of "verify_single_rom_slot"
 //   bake: { events, eventGate, eventIntervalMs, answer }
 //                               progress payloads sent one by one (each after a release of
-//                               eventGate, or eventIntervalMs apart), then the answer spec
-//   clear                       answer spec of "clear_rom_cache"
-// An answer spec is { resolve: value } or { reject: error value }, with an optional gate.
+//                               eventGate, or eventIntervalMs apart), then the canned answer
+//   clear                       canned answer of "clear_rom_cache"
+// A canned answer is { resolve: value } or { reject: error value }, with an optional gate.
 import { readFileSync } from "node:fs";
 import { resolve } from "node:path";
 
@@ -32,11 +32,11 @@ function fakeShellInPage(scenario) {
     }
     return new Promise((ok) => g.waiters.push(ok));
   };
-  const answer = async (spec, what) => {
-    if (spec === undefined) throw `no canned answer for ${what}`;
-    if (spec.gate) await pass(spec.gate);
-    if ("reject" in spec) throw spec.reject;
-    return spec.resolve;
+  const answer = async (canned, what) => {
+    if (canned === undefined) throw `no canned answer for ${what}`;
+    if (canned.gate) await pass(canned.gate);
+    if ("reject" in canned) throw canned.reject;
+    return canned.resolve;
   };
   const listeners = new Map();
   let nextListener = 1;

@@ -5,6 +5,9 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import cacheState from "../../tests/contract/rom-cache-state.json";
 import { App } from "./App";
 
+// the game framework needs a real canvas; the root's own behaviour is under test here
+vi.mock("../overworld/OverworldCanvas", () => ({ OverworldCanvas: () => null }));
+
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 
 function installBridge(answer: () => Promise<unknown>) {

@@ -2,7 +2,8 @@
  * The root component: owns the long-lived state (in the hooks below), decides the first screen,
  * draws the page frame and routes between the ROM screens and the online route.
  */
-import { lazy, Suspense, useMemo, useState, useSyncExternalStore } from "react";
+import { useMemo, useState, useSyncExternalStore } from "react";
+import { OverworldCanvas } from "../overworld/OverworldCanvas";
 import { mapBundleCache } from "../net/mapBundleCache";
 import { BattleOverlay } from "../panels/BattleOverlay";
 import { themeClassName } from "../settings/settingsEffects";
@@ -35,10 +36,6 @@ import { WorldHub } from "./WorldHub";
 import { WorldView } from "./WorldView";
 import { worldViewIntents } from "./worldViewIntents";
 
-// the 2D framework loads with the first visit of the world, not with the page
-const OverworldCanvas = lazy(() =>
-  import("../overworld/OverworldCanvas").then((module) => ({ default: module.OverworldCanvas })),
-);
 
 const subscribeMapBundles = (listener: () => void) => mapBundleCache.subscribe(listener);
 const mapBundleCount = () => mapBundleCache.size;
@@ -215,22 +212,20 @@ export function App() {
           virtualRunHeld={virtual.runHeld}
           intents={worldIntents}
           canvas={
-            <Suspense fallback={null}>
-              <OverworldCanvas
-                snapshot={snapshot}
-                lastRejection={world.world.moveRejection}
-                virtualDirectionHeld={virtual.direction}
-                virtualRunHeld={virtual.runHeld}
-                heldKeyboardMovement={input.heldMovement}
-                autoSprint={settings.settings.gameplay.autoSprint}
-                showSelfName={settings.settings.interface.showSelfName}
-                showFpsCounter={settings.settings.video.showFpsCounter}
-                virtualActionTriggerSeq={input.virtualActionSeq}
-                latestNearbyBubble={chat.nearbyBubble}
-                captureHandleRef={input.canvasHandle}
-                {...canvasCallbacks}
-              />
-            </Suspense>
+            <OverworldCanvas
+              snapshot={snapshot}
+              lastRejection={world.world.moveRejection}
+              virtualDirectionHeld={virtual.direction}
+              virtualRunHeld={virtual.runHeld}
+              heldKeyboardMovement={input.heldMovement}
+              autoSprint={settings.settings.gameplay.autoSprint}
+              showSelfName={settings.settings.interface.showSelfName}
+              showFpsCounter={settings.settings.video.showFpsCounter}
+              virtualActionTriggerSeq={input.virtualActionSeq}
+              latestNearbyBubble={chat.nearbyBubble}
+              captureHandleRef={input.canvasHandle}
+              {...canvasCallbacks}
+            />
           }
           renderStringPackEditor={(open, onClose) => (
             <StringPackEditor
