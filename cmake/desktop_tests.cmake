@@ -1,8 +1,10 @@
 # Desktop tests of the real program under a virtual X display (xvfb-run -a starts and stops it).
 # The probe is a GTK module: GTK loads it into the program through GTK_MODULES, so the shipped
 # program stays free of test options; it checks the page from inside and closes the window.
+# Key presses of the stepped road go through the X server (XTest), as a keyboard's would.
+pkg_check_modules(XTEST REQUIRED IMPORTED_TARGET x11 xtst)
 add_library(varnok_smoke_probe MODULE tests/desktop/smoke_probe.cpp)
-target_link_libraries(varnok_smoke_probe PRIVATE PkgConfig::WEBKITGTK)
+target_link_libraries(varnok_smoke_probe PRIVATE PkgConfig::WEBKITGTK PkgConfig::XTEST)
 
 add_test(NAME desktop_smoke
   COMMAND sh ${CMAKE_SOURCE_DIR}/tests/desktop/run_smoke.sh $<TARGET_FILE:game-varnok>
@@ -30,3 +32,10 @@ add_test(NAME desktop_wizard_road
   COMMAND sh ${CMAKE_SOURCE_DIR}/tests/desktop/run_wizard_road.sh $<TARGET_FILE:game-varnok>
           $<TARGET_FILE:varnok_smoke_probe> $<TARGET_FILE:make_sample_roms> ${CMAKE_SOURCE_DIR}/test-artefacts/desktop)
 set_tests_properties(desktop_wizard_road PROPERTIES TIMEOUT 150)
+
+# The whole road as a person uses it, against the stand-in game server on loopback: wizard, bake,
+# lobby, registration, character, world entry and what follows; stage times and peak memory printed.
+add_test(NAME desktop_whole_road
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/desktop/run_whole_road.sh $<TARGET_FILE:game-varnok>
+          $<TARGET_FILE:varnok_smoke_probe> $<TARGET_FILE:make_sample_roms> ${CMAKE_SOURCE_DIR}/test-artefacts/desktop)
+set_tests_properties(desktop_whole_road PROPERTIES TIMEOUT 240)

@@ -12,14 +12,8 @@ script=$(dirname "$0")/wizard_road.js
 . "$(dirname "$0")/window_run.sh"
 window_setup
 mkdir -p "$work/data" "$artefacts"
-"$make_samples" "$work/samples" >/dev/null || { echo "make_sample_roms failed"; exit 1; }
+window_sample_answers "$make_samples"
 answers="$work/dialog-answers"
-printf '%s\t%s\n' \
-    "选择 varnok tovasi (Tovasi) (.gba)" "$work/samples/slot1_tovasi-1.gba" \
-    "选择 varnok quessen (Quessen) (.gba)" "$work/samples/slot2_quessen-1.gba" \
-    "选择 varnok durn / sellor (Durn / Sellor) (.nds)" "$work/samples/slot3_durn_sellor-1.nds" \
-    "选择 varnok merrow / tallis (Merrow / Tallis) (.nds)" "$work/samples/slot4_merrow_tallis-1.nds" \
-    "选择 varnok ossery (Ossery) (.nds)" "$work/samples/slot5_ossery-1.nds" > "$answers"
 snapshot="$artefacts/desktop-cache-panel.png"
 # The file chooser stores its own settings: in memory, since the test has no session bus for dconf.
 rm -f "$snapshot"

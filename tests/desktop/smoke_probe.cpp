@@ -11,7 +11,17 @@
 // each file dialog the page opens with the path given for its title, and adds "dialogs" (title
 // and filters of each) to the result; with VARNOK_PROBE_SNAPSHOT (a PNG path) it saves what the
 // window shows once the script is done, and adds "snapshot" (size and number of colours).
+// With VARNOK_PROBE_STEPS (a folder) the script runs in rounds: an answer {"next": ..., "actions":
+// {...}} makes the probe act and then call the script again with argument "carry", the JSON text
+// of "next" (the first round gets VARNOK_PROBE_CARRY). The actions, in this order: "keys", a list
+// of [X keysym name, milliseconds held] pressed one after another as real X key events (XTest)
+// on the window; "snapshot", a name: what the window shows is saved as <folder>/<name>.png and
+// handed to the next round as argument "snapshot" (the PNG in base64); "reload": true, the page
+// is reloaded and the next round runs once it has loaded. An answer without "next" ends the road.
+// Every round also gets argument "loads", the JSON text of the "local-asset" answers so far.
 
+#include <X11/extensions/XTest.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -22,6 +32,8 @@
 #include <map>
 #include <string>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -117,9 +129,8 @@ constexpr const char* kKeyCheck = R"js(
 
 std::string page_result;
 
-std::string json_of(GObject* view, GAsyncResult* result) {
-    GError* error = nullptr;
-    JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
+// Takes both: the value (null on failure) and the error.
+std::string json_text(JSCValue* value, GError* error) {
     if (value == nullptr) {
         std::string text = std::string("{\"probeError\":\"") + error->message + "\"}";
         g_error_free(error);
@@ -130,6 +141,12 @@ std::string json_of(GObject* view, GAsyncResult* result) {
     g_free(json);
     g_object_unref(value);
     return text;
+}
+
+std::string json_of(GObject* view, GAsyncResult* result) {
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    return json_text(value, error);
 }
 
 void press(GtkWidget* widget, guint keyval) {
@@ -245,14 +262,170 @@ void on_snapshot(GObject* view, GAsyncResult* result, gpointer) {
     print_road(GTK_WIDGET(view), snapshot);
 }
 
-void on_script_done(GObject* view, GAsyncResult* result, gpointer) {
-    road_page = json_of(view, result);
+void finish_road(GObject* view) {
     if (g_getenv("VARNOK_PROBE_SNAPSHOT") == nullptr) {
         print_road(GTK_WIDGET(view), "");
         return;
     }
     webkit_web_view_get_snapshot(WEBKIT_WEB_VIEW(view), WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE,
                                  nullptr, on_snapshot, nullptr);
+}
+
+void on_script_done(GObject* view, GAsyncResult* result, gpointer) {
+    road_page = json_of(view, result);
+    finish_road(view);
+}
+
+// The rounds of a stepped script (VARNOK_PROBE_STEPS).
+struct Steps {
+    std::string folder;
+    std::string carry;
+    std::string snapshot_png;  // base64, for the next round
+    std::vector<std::pair<std::string, guint>> keys;
+    std::size_t next_key = 0;
+    std::string snapshot_name;
+    bool reload = false;
+    bool awaiting_load = false;
+};
+Steps steps;
+
+void run_round(WebKitWebView* view);
+
+std::string text_property(JSCValue* object, const char* name) {
+    JSCValue* value = jsc_value_object_get_property(object, name);
+    std::string text;
+    if (jsc_value_is_string(value)) {
+        gchar* chars = jsc_value_to_string(value);
+        text = chars;
+        g_free(chars);
+    }
+    g_object_unref(value);
+    return text;
+}
+
+void read_actions(JSCValue* answer) {
+    JSCValue* actions = jsc_value_object_get_property(answer, "actions");
+    steps.keys.clear();
+    steps.next_key = 0;
+    steps.snapshot_name.clear();
+    steps.reload = false;
+    if (jsc_value_is_object(actions)) {
+        JSCValue* keys = jsc_value_object_get_property(actions, "keys");
+        for (guint i = 0; jsc_value_is_array(keys); ++i) {
+            JSCValue* key = jsc_value_object_get_property_at_index(keys, i);
+            const bool present = jsc_value_is_array(key);
+            if (present) {
+                JSCValue* held = jsc_value_object_get_property_at_index(key, 1);
+                JSCValue* name = jsc_value_object_get_property_at_index(key, 0);
+                gchar* chars = jsc_value_to_string(name);
+                steps.keys.emplace_back(chars, static_cast<guint>(jsc_value_to_int32(held)));
+                g_free(chars);
+                g_object_unref(name);
+                g_object_unref(held);
+            }
+            g_object_unref(key);
+            if (!present) break;
+        }
+        g_object_unref(keys);
+        steps.snapshot_name = text_property(actions, "snapshot");
+        JSCValue* reload = jsc_value_object_get_property(actions, "reload");
+        steps.reload = jsc_value_to_boolean(reload);
+        g_object_unref(reload);
+    }
+    g_object_unref(actions);
+}
+
+void after_keys(WebKitWebView* view);
+
+// A key through the X server, as a keyboard would send it: GDK reads it like any other. A name
+// without a key on this keymap sends nothing (the script then waits in vain and says for what).
+void send_x_key(GtkWidget* view, const std::string& name, bool down) {
+    GdkDisplay* gdk_display = gtk_widget_get_display(view);
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display);
+    const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(name.c_str()));
+    if (code == 0) return;
+    gdk_x11_display_error_trap_push(gdk_display);
+    if (down) {
+        XSetInputFocus(display, GDK_WINDOW_XID(gtk_widget_get_window(gtk_widget_get_toplevel(view))), RevertToParent,
+                       CurrentTime);
+    }
+    XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
+    XFlush(display);
+    gdk_x11_display_error_trap_pop_ignored(gdk_display);
+}
+
+gboolean release_key(gpointer view);
+
+gboolean press_next_key(gpointer view) {
+    if (steps.next_key == steps.keys.size()) {
+        after_keys(WEBKIT_WEB_VIEW(view));
+        return G_SOURCE_REMOVE;
+    }
+    const auto& [name, held] = steps.keys[steps.next_key];
+    send_x_key(GTK_WIDGET(view), name, true);
+    g_timeout_add(held, release_key, view);
+    return G_SOURCE_REMOVE;
+}
+
+gboolean release_key(gpointer view) {
+    send_x_key(GTK_WIDGET(view), steps.keys[steps.next_key].first, false);
+    ++steps.next_key;
+    g_timeout_add(30, press_next_key, view);
+    return G_SOURCE_REMOVE;
+}
+
+void reload_or_run(WebKitWebView* view) {
+    if (!steps.reload) {
+        run_round(view);
+        return;
+    }
+    steps.awaiting_load = true;
+    webkit_web_view_reload(view);
+}
+
+void on_round_snapshot(GObject* view, GAsyncResult* result, gpointer) {
+    cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
+    const std::string path = steps.folder + "/" + steps.snapshot_name + ".png";
+    gchar* bytes = nullptr;
+    gsize size = 0;
+    if (surface != nullptr && cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS &&
+        g_file_get_contents(path.c_str(), &bytes, &size, nullptr)) {
+        gchar* base64 = g_base64_encode(reinterpret_cast<const guchar*>(bytes), size);
+        steps.snapshot_png = base64;
+        g_free(base64);
+    }
+    g_free(bytes);
+    if (surface != nullptr) cairo_surface_destroy(surface);
+    reload_or_run(WEBKIT_WEB_VIEW(view));
+}
+
+void after_keys(WebKitWebView* view) {
+    steps.snapshot_png.clear();
+    if (steps.snapshot_name.empty()) {
+        reload_or_run(view);
+        return;
+    }
+    webkit_web_view_get_snapshot(view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
+                                 on_round_snapshot, nullptr);
+}
+
+void on_round_done(GObject* view, GAsyncResult* result, gpointer) {
+    GError* error = nullptr;
+    JSCValue* answer = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    const bool more = answer != nullptr && jsc_value_is_object(answer) && jsc_value_object_has_property(answer, "next");
+    if (!more) {
+        road_page = json_text(answer, error);
+        finish_road(view);
+        return;
+    }
+    JSCValue* next = jsc_value_object_get_property(answer, "next");
+    gchar* carry = jsc_value_to_json(next, 0);
+    steps.carry = carry ? carry : "null";
+    g_free(carry);
+    g_object_unref(next);
+    read_actions(answer);
+    g_object_unref(answer);
+    press_next_key(view);
 }
 
 // The file dialog, answered as the test asked: title -> path.
@@ -318,6 +491,26 @@ gboolean on_widget_mapped(GSignalInvocationHint*, guint, const GValue* params, g
     return TRUE;
 }
 
+std::string script_text;
+
+GVariant* script_arguments() {
+    GVariantDict arguments;
+    g_variant_dict_init(&arguments, nullptr);
+    const char* samples = g_getenv("VARNOK_PROBE_SAMPLES");
+    g_variant_dict_insert(&arguments, "samples", "s", samples ? samples : "");
+    if (!steps.folder.empty()) {
+        g_variant_dict_insert(&arguments, "carry", "s", steps.carry.c_str());
+        g_variant_dict_insert(&arguments, "snapshot", "s", steps.snapshot_png.c_str());
+        g_variant_dict_insert(&arguments, "loads", "s", ("[" + asset_loads + "]").c_str());
+    }
+    return g_variant_dict_end(&arguments);
+}
+
+void run_round(WebKitWebView* view) {
+    webkit_web_view_call_async_javascript_function(view, script_text.c_str(), -1, script_arguments(), nullptr, nullptr,
+                                                   nullptr, on_round_done, nullptr);
+}
+
 // Runs the test's own script; answers false when none is named.
 bool run_script(WebKitWebView* view) {
     const char* script_path = g_getenv("VARNOK_PROBE_SCRIPT");
@@ -330,20 +523,26 @@ bool run_script(WebKitWebView* view) {
         return true;
     }
     g_signal_connect(view, "resource-load-started", G_CALLBACK(on_resource_load_started), nullptr);
-    GVariantDict arguments;
-    g_variant_dict_init(&arguments, nullptr);
-    const char* samples = g_getenv("VARNOK_PROBE_SAMPLES");
-    g_variant_dict_insert(&arguments, "samples", "s", samples ? samples : "");
-    webkit_web_view_call_async_javascript_function(view, script, -1, g_variant_dict_end(&arguments), nullptr, nullptr,
-                                                   nullptr, on_script_done, nullptr);
+    script_text = script;
     g_free(script);
+    if (!steps.folder.empty()) {
+        run_round(view);
+        return true;
+    }
+    webkit_web_view_call_async_javascript_function(view, script_text.c_str(), -1, script_arguments(), nullptr,
+                                                   nullptr, nullptr, on_script_done, nullptr);
     return true;
 }
 
 gboolean on_load_changed(GSignalInvocationHint*, guint, const GValue* params, gpointer) {
     if (static_cast<WebKitLoadEvent>(g_value_get_enum(&params[1])) != WEBKIT_LOAD_FINISHED) return TRUE;
     auto* view = WEBKIT_WEB_VIEW(g_value_get_object(&params[0]));
-    if (run_script(view)) return FALSE;
+    if (!steps.folder.empty() && !script_text.empty()) {  // a later load: only the one a round asked for
+        if (steps.awaiting_load) run_round(view);
+        steps.awaiting_load = false;
+        return TRUE;
+    }
+    if (run_script(view)) return !steps.folder.empty();  // a stepped script may reload the page
     GVariantDict arguments;
     g_variant_dict_init(&arguments, nullptr);
     const char* foreign = g_getenv("VARNOK_PROBE_FOREIGN");
@@ -362,6 +561,11 @@ extern "C" G_MODULE_EXPORT void gtk_module_init(gint*, gchar***) {
     g_signal_add_emission_hook(g_signal_lookup("load-changed", WEBKIT_TYPE_WEB_VIEW), 0, on_load_changed, nullptr,
                                nullptr);
     load_dialog_answers();
+    if (const char* folder = g_getenv("VARNOK_PROBE_STEPS")) {
+        steps.folder = folder;
+        const char* carry = g_getenv("VARNOK_PROBE_CARRY");
+        steps.carry = carry ? carry : "";
+    }
     if (!dialog_answers.empty()) {
         g_type_class_ref(GTK_TYPE_WIDGET);
         g_signal_add_emission_hook(g_signal_lookup("map", GTK_TYPE_WIDGET), 0, on_widget_mapped, nullptr, nullptr);

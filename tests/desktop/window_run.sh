@@ -10,6 +10,19 @@ window_setup() {
     printf 'pcm.!default { type null }\n' > "$work/home/.asoundrc"
 }
 
+# window_sample_answers <make_sample_roms>
+# Builds the sample set in $work/samples and answers each slot's file dialog with its image
+# ($work/dialog-answers, for the probe's VARNOK_PROBE_DIALOG_ANSWERS).
+window_sample_answers() {
+    "$1" "$work/samples" >/dev/null || { echo "make_sample_roms failed"; exit 1; }
+    printf '%s\t%s\n' \
+        "选择 varnok tovasi (Tovasi) (.gba)" "$work/samples/slot1_tovasi-1.gba" \
+        "选择 varnok quessen (Quessen) (.gba)" "$work/samples/slot2_quessen-1.gba" \
+        "选择 varnok durn / sellor (Durn / Sellor) (.nds)" "$work/samples/slot3_durn_sellor-1.nds" \
+        "选择 varnok merrow / tallis (Merrow / Tallis) (.nds)" "$work/samples/slot4_merrow_tallis-1.nds" \
+        "选择 varnok ossery (Ossery) (.nds)" "$work/samples/slot5_ossery-1.nds" > "$work/dialog-answers"
+}
+
 # window_run <seconds> <screen WxHxD> <program> [NAME=value ...]
 # Runs the program with a clean environment plus the given variables; sets $status and $stray.
 window_run() {

@@ -1,7 +1,8 @@
 /**
  * Runs the stand-in game server on its own, for browser suites and trying the client by hand:
  *
- *   npx tsx tests/server/main.ts [--port 34001]
+ *   npm run stand-in            (port 34001, the client's default address)
+ *   npx tsx tests/server/main.ts [--port N]    (0: an ephemeral port)
  *
  * Listens on 127.0.0.1 only, prints one JSON line {"httpBaseUrl", "wsBaseUrl", "controlUrl"} once
  * it accepts connections, and stops on SIGINT or SIGTERM.
@@ -9,7 +10,7 @@
 import { parseArgs } from "node:util";
 import { startStandInServer } from "./standInServer";
 
-const { values } = parseArgs({ options: { port: { type: "string", default: "0" } } });
+const { values } = parseArgs({ options: { port: { type: "string", default: "34001" } } });
 const server = await startStandInServer({ port: Number(values.port) });
 process.stdout.write(`${JSON.stringify({ httpBaseUrl: server.httpBaseUrl, wsBaseUrl: server.wsBaseUrl, controlUrl: server.controlUrl })}\n`);
 

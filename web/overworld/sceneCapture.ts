@@ -3,10 +3,18 @@ import type Phaser from "phaser";
 
 const snapshotWaitMs = 600;
 
-function imageBlob(image: HTMLImageElement): Promise<Blob | undefined> {
-  return fetch(image.src)
-    .then((answer) => answer.blob())
-    .catch(() => undefined);
+/**
+ * The renderer's snapshot is a data: URL; it is decoded here, since the desktop program's content
+ * policy lets fetch() reach no data: URL.
+ */
+export function dataUrlBlob(url: string): Blob | undefined {
+  const match = /^data:([^;,]*);base64,(.*)$/s.exec(url);
+  if (!match) return undefined;
+  try {
+    return new Blob([Uint8Array.from(atob(match[2] ?? ""), (c) => c.charCodeAt(0))], { type: match[1] });
+  } catch {
+    return undefined;
+  }
 }
 
 /**
@@ -34,7 +42,7 @@ function rendererSnapshot(game: Phaser.Game): Promise<Blob | undefined> {
     try {
       game.renderer.snapshot((snapshot) => {
         clearTimeout(timer);
-        settle(snapshot instanceof HTMLImageElement ? imageBlob(snapshot) : Promise.resolve(undefined));
+        settle(Promise.resolve(snapshot instanceof HTMLImageElement ? dataUrlBlob(snapshot.src) : undefined));
       }, "image/png");
     } catch {
       clearTimeout(timer);
