@@ -8,7 +8,7 @@ import { mkdirSync, readFileSync } from "node:fs";
 import { resolve } from "node:path";
 import { servedBrowser } from "./browser.mjs";
 import { contract, installFakeShell } from "./fakeShell.mjs";
-import { pointAtStandIn, standInServer, waitFor } from "./standIn.mjs";
+import { pointAtStandIn, standInServer, waitFor, logInAsFixtureTrainer } from "./standIn.mjs";
 
 const artefacts = resolve(import.meta.dirname, "../../test-artefacts/e2e");
 mkdirSync(artefacts, { recursive: true });
@@ -52,9 +52,7 @@ async function enterWorld() {
   const errors = [];
   page.on("pageerror", (e) => errors.push(e.message));
   await page.goto(suite.server.url);
-  await page.locator("#auth-username").fill("kesh_trainer");
-  await page.locator("#auth-password").fill("hunter22!");
-  await page.getByRole("button", { name: "登录进入角色大厅" }).click();
+  await logInAsFixtureTrainer(page);
   await page.getByRole("button", { name: "进入velmora大世界" }).click();
   await waitFor("the world session", async () => (await control("sessions")).some((s) => s.roomName === "world"));
   await page.getByText(/^已登录账号：/).waitFor({ state: "detached" });

@@ -8,7 +8,7 @@ import { resolve } from "node:path";
 import { servedBrowser } from "./browser.mjs";
 import { contract, installFakeShell } from "./fakeShell.mjs";
 import { tsImport } from "tsx/esm/api";
-import { pointAtStandIn, standInServer, waitFor } from "./standIn.mjs";
+import { pointAtStandIn, standInServer, waitFor, logInAsFixtureTrainer } from "./standIn.mjs";
 
 const artefacts = resolve(import.meta.dirname, "../../test-artefacts/e2e");
 mkdirSync(artefacts, { recursive: true });
@@ -97,9 +97,7 @@ async function enterWorld(map) {
   const errors = [];
   page.on("pageerror", (e) => errors.push(e.message));
   await page.goto(suite.server.url);
-  await page.locator("#auth-username").fill("kesh_trainer");
-  await page.locator("#auth-password").fill("hunter22!");
-  await page.getByRole("button", { name: "登录进入角色大厅" }).click();
+  await logInAsFixtureTrainer(page);
   await page.getByRole("button", { name: "进入velmora大世界" }).click();
   await toolbar(page).waitFor();
   if (map) await transferTo(page, map.id, map.name);

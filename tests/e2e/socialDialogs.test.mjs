@@ -10,7 +10,7 @@ import { resolve } from "node:path";
 import { servedBrowser } from "./browser.mjs";
 import { contract, installFakeShell } from "./fakeShell.mjs";
 import { assetOrigin, serveCachedFiles, windowsUserAgent } from "./assetImages.mjs";
-import { pointAtStandIn, standInServer } from "./standIn.mjs";
+import { pointAtStandIn, standInServer, logInAsFixtureTrainer } from "./standIn.mjs";
 
 const artefacts = resolve(import.meta.dirname, "../../test-artefacts/e2e");
 mkdirSync(artefacts, { recursive: true });
@@ -125,9 +125,7 @@ async function enterWorld(base) {
   const errors = [];
   page.on("pageerror", (e) => errors.push(e.message));
   await page.goto(suite.server.url);
-  await page.getByLabel("账号用户名（3–24 位字母/数字/下划线）").fill("kesh_trainer");
-  await page.getByLabel("登录密码（至少 8 位，服务端 Argon2id 哈希存储）").fill("hunter22!");
-  await page.getByRole("button", { name: "登录进入角色大厅" }).click();
+  await logInAsFixtureTrainer(page);
   await page.getByRole("button", { name: "进入velmora大世界" }).click();
   await toolbar(page).waitFor();
   await page.getByText("· 已预取地图包 16/16 张").waitFor();

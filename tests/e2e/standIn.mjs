@@ -76,3 +76,10 @@ export async function pointAtStandIn(context, server) {
     [endpointOverrideKey, endpoint],
   );
 }
+
+/** Logs the stand-in's fixture account in through the lobby's own form. */
+export async function logInAsFixtureTrainer(page) {
+  await page.locator("#auth-username").fill("kesh_trainer");
+  await page.locator("#auth-password").fill("hunter22!");
+  await page.getByRole("button", { name: "登录进入角色大厅" }).click();
+}

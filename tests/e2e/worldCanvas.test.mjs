@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { resolve } from "node:path";
 import { servedBrowser } from "./browser.mjs";
-import { pointAtStandIn, standInServer } from "./standIn.mjs";
+import { pointAtStandIn, standInServer, logInAsFixtureTrainer } from "./standIn.mjs";
 
 const artefacts = resolve(import.meta.dirname, "../../test-artefacts/e2e");
 mkdirSync(artefacts, { recursive: true });
@@ -36,9 +36,7 @@ test("in the world view, held arrow keys walk through the world room and a refus
   page.on("pageerror", (e) => errors.push(e.message));
   await page.goto(suite.server.url);
   await page.getByRole("button", { name: "velmora大世界联机" }).click();
-  await page.locator("#auth-username").fill("kesh_trainer");
-  await page.locator("#auth-password").fill("hunter22!");
-  await page.getByRole("button", { name: "登录进入角色大厅" }).click();
+  await logInAsFixtureTrainer(page);
   await page.getByRole("button", { name: "进入velmora大世界" }).click();
   await page.locator("canvas").waitFor();
   await page.waitForTimeout(1500);

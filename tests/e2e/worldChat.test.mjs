@@ -8,7 +8,7 @@ import { resolve } from "node:path";
 import { servedBrowser } from "./browser.mjs";
 import { contract, installFakeShell } from "./fakeShell.mjs";
 import { serveCachedFiles, windowsUserAgent } from "./assetImages.mjs";
-import { pointAtStandIn, standInServer, waitFor } from "./standIn.mjs";
+import { pointAtStandIn, standInServer, waitFor, logInAsFixtureTrainer } from "./standIn.mjs";
 
 const artefacts = resolve(import.meta.dirname, "../../test-artefacts/e2e");
 mkdirSync(artefacts, { recursive: true });
@@ -66,9 +66,7 @@ async function enterWorld({ gm = false } = {}) {
   // the lobby's first status fetch must not take a scripted answer
   await waitFor("the status fetch", async () => (await control("requests")).some((r) => r.url === "/api/v1/world/server-status"));
   if (scripted.length > 0) await control("script", { answers: scripted });
-  await page.locator("#auth-username").fill("kesh_trainer");
-  await page.locator("#auth-password").fill("hunter22!");
-  await page.getByRole("button", { name: "登录进入角色大厅" }).click();
+  await logInAsFixtureTrainer(page);
   // seats of earlier pages linger while the room waits for them to resume; pushes go to the newest
   const earlier = new Set((await control("sessions")).map((s) => s.sessionId));
   await page.getByRole("button", { name: "进入velmora大世界" }).click();
