@@ -7,8 +7,7 @@ import assert from "node:assert/strict";
 import { mkdirSync, readFileSync } from "node:fs";
 import { resolve } from "node:path";
 import { servedBrowser } from "./browser.mjs";
-import { contract, installFakeShell } from "./fakeShell.mjs";
-import { pointAtStandIn, standInServer, waitFor, logInAsFixtureTrainer } from "./standIn.mjs";
+import { enterWorldInFakeShell, pointAtStandIn, standInServer, waitFor } from "./standIn.mjs";
 
 const artefacts = resolve(import.meta.dirname, "../../test-artefacts/e2e");
 mkdirSync(artefacts, { recursive: true });
@@ -47,13 +46,7 @@ async function enterWorld() {
   await control("reset");
   const context = await suite.browser.newContext({ viewport: { width: 1280, height: 720 } });
   await pointAtStandIn(context, standIn.server);
-  const page = await context.newPage();
-  await installFakeShell(page, { cacheState: { resolve: contract("rom-cache-state") } });
-  const errors = [];
-  page.on("pageerror", (e) => errors.push(e.message));
-  await page.goto(suite.server.url);
-  await logInAsFixtureTrainer(page);
-  await page.getByRole("button", { name: "进入velmora大世界" }).click();
+  const { page, errors } = await enterWorldInFakeShell(context, suite.server.url);
   await waitFor("the world session", async () => (await control("sessions")).some((s) => s.roomName === "world"));
   await page.getByText(/^已登录账号：/).waitFor({ state: "detached" });
   return { page, errors, close: () => context.close() };

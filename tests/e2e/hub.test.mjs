@@ -6,9 +6,8 @@ import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { resolve } from "node:path";
 import { servedBrowser } from "./browser.mjs";
-import { contract, installFakeShell } from "./fakeShell.mjs";
 import { tsImport } from "tsx/esm/api";
-import { pointAtStandIn, standInServer, waitFor, logInAsFixtureTrainer } from "./standIn.mjs";
+import { enterWorldInFakeShell, pointAtStandIn, standInServer, waitFor } from "./standIn.mjs";
 
 const artefacts = resolve(import.meta.dirname, "../../test-artefacts/e2e");
 mkdirSync(artefacts, { recursive: true });
@@ -92,13 +91,7 @@ async function enterWorld(map) {
   await control("reset");
   const context = await suite.browser.newContext({ viewport: { width: 1280, height: 800 } });
   await pointAtStandIn(context, standIn.server);
-  const page = await context.newPage();
-  await installFakeShell(page, { cacheState: { resolve: contract("rom-cache-state") } });
-  const errors = [];
-  page.on("pageerror", (e) => errors.push(e.message));
-  await page.goto(suite.server.url);
-  await logInAsFixtureTrainer(page);
-  await page.getByRole("button", { name: "进入velmora大世界" }).click();
+  const { page, errors } = await enterWorldInFakeShell(context, suite.server.url);
   await toolbar(page).waitFor();
   if (map) await transferTo(page, map.id, map.name);
   await pushStates(page);

@@ -8,9 +8,8 @@ import assert from "node:assert/strict";
 import { mkdirSync, readFileSync } from "node:fs";
 import { resolve } from "node:path";
 import { servedBrowser } from "./browser.mjs";
-import { contract, installFakeShell } from "./fakeShell.mjs";
 import { assetOrigin, serveCachedFiles, windowsUserAgent } from "./assetImages.mjs";
-import { pointAtStandIn, standInServer, logInAsFixtureTrainer } from "./standIn.mjs";
+import { enterWorldInFakeShell, pointAtStandIn, standInServer } from "./standIn.mjs";
 
 const artefacts = resolve(import.meta.dirname, "../../test-artefacts/e2e");
 mkdirSync(artefacts, { recursive: true });
@@ -119,14 +118,8 @@ async function enterWorld(base) {
   const assets = await serveCachedFiles(context);
   await pointAtStandIn(context, standIn.server);
   await context.addInitScript(recordPlays);
-  const page = await context.newPage();
+  const { page, errors } = await enterWorldInFakeShell(context, suite.server.url);
   page.setDefaultTimeout(10000);
-  await installFakeShell(page, { cacheState: { resolve: contract("rom-cache-state") } });
-  const errors = [];
-  page.on("pageerror", (e) => errors.push(e.message));
-  await page.goto(suite.server.url);
-  await logInAsFixtureTrainer(page);
-  await page.getByRole("button", { name: "进入velmora大世界" }).click();
   await toolbar(page).waitFor();
   await page.getByText("· 已预取地图包 16/16 张").waitFor();
   await waitFor("the root's overviews", async () => {

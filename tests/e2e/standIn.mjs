@@ -5,6 +5,7 @@ import { spawn } from "node:child_process";
 import { createInterface } from "node:readline";
 import { resolve } from "node:path";
 import { after, before } from "node:test";
+import { contract, installFakeShell } from "./fakeShell.mjs";
 
 const root = resolve(import.meta.dirname, "../..");
 const endpointOverrideKey = "game-varnok:server-endpoint-override:v1";
@@ -82,4 +83,19 @@ export async function logInAsFixtureTrainer(page) {
   await page.locator("#auth-username").fill("kesh_trainer");
   await page.locator("#auth-password").fill("hunter22!");
   await page.getByRole("button", { name: "登录进入角色大厅" }).click();
+}
+
+/**
+ * A new page of the context inside the fake shell with a ready cache, logged in as the fixture
+ * trainer and sent into the world through the lobby's own button; its page errors are collected.
+ */
+export async function enterWorldInFakeShell(context, pageUrl) {
+  const page = await context.newPage();
+  await installFakeShell(page, { cacheState: { resolve: contract("rom-cache-state") } });
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  await page.goto(pageUrl);
+  await logInAsFixtureTrainer(page);
+  await page.getByRole("button", { name: "进入velmora大世界" }).click();
+  return { page, errors };
 }
