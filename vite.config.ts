@@ -3,7 +3,7 @@ import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
 
 // The shell embeds exactly four files: the page, the main script, its style sheet and the
-// lazily loaded window-control chunk ("window-<hash>.js", named after web/screens/window.ts).
+// lazily loaded window-control chunk ("window-<hash>.js", named after web/shell/window.ts).
 export default defineConfig({
   root: "web",
   base: "/",

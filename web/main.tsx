@@ -1,6 +1,6 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import { App } from "./screens/App";
+import { App } from "./screens/root/App";
 import "./style.css";
 
 const mount = document.getElementById("root");

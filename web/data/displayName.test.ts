@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { receiveLenient, validate } from "../protocol/receipt";
 import { lookupDisplayName, mapDisplayName } from "./displayName";
 import { goldenMapDescriptors } from "./goldenMapDescriptors";
-import { inheritedNames } from "./inheritedNames.fixture";
+import { inheritedNames } from "../../tests/web/support/inheritedNames";
 import { offlineGameDatabase as db } from "./offlineGameDatabase";
 import { stringPackSchema, type StringPack } from "./stringPack";
 

@@ -11,7 +11,7 @@ import {
   validateServerUrl,
   type EndpointStorage,
 } from "./endpoint";
-import { fullStorage, MemoryStorage } from "../../tests/web/memoryStorage";
+import { fullStorage, MemoryStorage } from "../../tests/web/support/memoryStorage";
 
 function storageWith(text: string): MemoryStorage {
   const storage = new MemoryStorage();

@@ -1,5 +1,5 @@
 /** Images from the local asset cache, each URL requested once per page and cache state. */
-import { localAssetUrl } from "../screens/nativeBridge";
+import { localAssetUrl } from "../shell/nativeBridge";
 
 const pending = new Map<string, Promise<HTMLImageElement | undefined>>();
 const loaded = new Set<string>();

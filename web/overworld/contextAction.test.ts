@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { MapBundle, MapNpc } from "../protocol/map";
 import { contextTarget, starterLabMapId, type ContextTarget } from "./contextAction";
-import { groundBundle } from "./overworldFixtures";
+import { groundBundle } from "../../tests/web/support/overworldFixtures";
 
 type MapId = MapBundle["mapId"];
 const centre: MapId = "MAP_FERROW_CITY_VARNOK_CENTER_1F";

@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from "vitest";
-import { fullStorage, refusingStorage, useMemoryLocalStorage } from "../../tests/web/memoryStorage";
+import { fullStorage, refusingStorage, useMemoryLocalStorage } from "../../tests/web/support/memoryStorage";
 import {
   buildCodeToActionMap,
   clearKeybindings,

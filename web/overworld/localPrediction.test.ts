@@ -4,7 +4,7 @@ import { offlineGameDatabase } from "../data/offlineGameDatabase";
 import type { WorldPlayer, WorldSnapshot } from "../net/worldSnapshot";
 import type { Direction } from "../protocol/enums";
 import type { MapBundle } from "../protocol/map";
-import { groundBundle } from "./overworldFixtures";
+import { groundBundle } from "../../tests/web/support/overworldFixtures";
 import {
   heldDirection,
   predictionAfterRejection,

@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import type { Direction } from "../protocol/enums";
 import type { MapBundle } from "../protocol/map";
 import { directionDeltas, evaluateStep, followerAfterStep, ledgeDirections, type StepPrediction } from "./movement";
-import { groundBundle, type GroundMarks } from "./overworldFixtures";
+import { groundBundle, type GroundMarks } from "../../tests/web/support/overworldFixtures";
 
 /**
  * A 5 by 4 field, all passable "normal" ground, with these marks (x, y):

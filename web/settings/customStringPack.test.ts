@@ -1,6 +1,6 @@
 // @vitest-environment happy-dom
 import { describe, expect, it, vi } from "vitest";
-import { fullStorage, refusingStorage, useMemoryLocalStorage } from "../../tests/web/memoryStorage";
+import { fullStorage, refusingStorage, useMemoryLocalStorage } from "../../tests/web/support/memoryStorage";
 import {
   clearCustomStringPack,
   customStringPackStorageKey,

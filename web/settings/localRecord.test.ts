@@ -8,7 +8,7 @@ import {
   schemaRecord,
   writeLocalRecord,
 } from "./localRecord";
-import { fullStorage, MemoryStorage, refusingStorage } from "../../tests/web/memoryStorage";
+import { fullStorage, MemoryStorage, refusingStorage } from "../../tests/web/support/memoryStorage";
 
 const counter = schemaRecord("test:counter", record({ count: int({ min: 0 }).default(0), tags: z.array(z.string()).max(1).default([]) }));
 

@@ -1,6 +1,6 @@
 // @vitest-environment happy-dom
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { MemoryStorage } from "../../tests/web/memoryStorage";
+import { MemoryStorage } from "../../tests/web/support/memoryStorage";
 import { createPresetKeybindings, keybindingsStorageKey } from "../overworld/keybindings";
 import { defaultSettings, qolPrefsStorageKey, settingsStorageKey, type ClientSettings } from "./clientSettings";
 import { customStringPackStorageKey } from "./customStringPack";

@@ -1,10 +1,10 @@
 // @vitest-environment happy-dom
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { audioManager } from "../../../web/overworld/audioManager";
-import { CreatureIndexModal } from "../../../web/panels/CreatureIndexModal";
-import { speciesRow } from "../../../web/panels/speciesLabel";
+import { CreatureIndexModal } from "../../../web/panels/creatureIndex/CreatureIndexModal";
+import { speciesRow } from "../../../web/data/speciesLabel";
 import type { SpeciesDetail, VarndexProgress } from "../../../web/protocol/progress";
-import { localAssetUrl } from "../../../web/screens/nativeBridge";
+import { localAssetUrl } from "../../../web/shell/nativeBridge";
 import * as fixtures from "../../server/fixtures";
 import { accessToken, ids } from "../../server/fixtures";
 import {
@@ -19,7 +19,7 @@ import {
   type,
   until,
   untilText,
-} from "./panelHarness";
+} from "../support/panelHarness";
 
 const stand = withStandInServer();
 const progressPath = `/api/v1/characters/${ids.character}/varndex`;

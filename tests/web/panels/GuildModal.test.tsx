@@ -1,6 +1,6 @@
 // @vitest-environment happy-dom
 import { describe, expect, it, vi } from "vitest";
-import { GuildModal } from "../../../web/panels/GuildModal";
+import { GuildModal } from "../../../web/panels/guild/GuildModal";
 import type { GuildMember, GuildOverview, GuildRole } from "../../../web/protocol/guild";
 import * as fixtures from "../../server/fixtures";
 import { accessToken, ids } from "../../server/fixtures";
@@ -21,7 +21,7 @@ import {
   type,
   until,
   untilText,
-} from "./panelHarness";
+} from "../support/panelHarness";
 
 const stand = withStandInServer();
 const guildPath = `/api/v1/characters/${ids.character}/guild`;

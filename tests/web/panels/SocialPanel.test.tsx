@@ -2,7 +2,7 @@
 import { describe, expect, it, vi } from "vitest";
 import { mapDisplayName } from "../../../web/data/displayName";
 import type { SocialOverview } from "../../../web/protocol/social";
-import { SocialPanel, type SocialTab } from "../../../web/panels/SocialPanel";
+import { SocialPanel, type SocialTab } from "../../../web/panels/social/SocialPanel";
 import * as fixtures from "../../server/fixtures";
 import { accessToken, ids } from "../../server/fixtures";
 import {
@@ -23,7 +23,7 @@ import {
   type,
   until,
   untilText,
-} from "./panelHarness";
+} from "../support/panelHarness";
 
 const stand = withStandInServer();
 const characterPath = `/api/v1/characters/${ids.character}`;

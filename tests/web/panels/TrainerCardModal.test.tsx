@@ -1,11 +1,11 @@
 // @vitest-environment happy-dom
 import { describe, expect, it, vi } from "vitest";
-import { TrainerCardModal } from "../../../web/panels/TrainerCardModal";
-import { speciesRow } from "../../../web/panels/speciesLabel";
+import { TrainerCardModal } from "../../../web/panels/trainerCard/TrainerCardModal";
+import { speciesRow } from "../../../web/data/speciesLabel";
 import type { TrainerCard } from "../../../web/protocol/progress";
 import * as fixtures from "../../server/fixtures";
 import { accessToken, ids } from "../../server/fixtures";
-import { bannerText, button, click, field, fire, mount, pageText, sentSince, type, until, untilText, withStandInServer } from "./panelHarness";
+import { bannerText, button, click, field, fire, mount, pageText, sentSince, type, until, untilText, withStandInServer } from "../support/panelHarness";
 
 const stand = withStandInServer();
 const cardPath = `/api/v1/characters/${ids.character}/trainer-card`;

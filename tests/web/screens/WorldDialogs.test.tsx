@@ -1,12 +1,12 @@
 // @vitest-environment happy-dom
 import { act } from "react";
 import { describe, expect, it, vi } from "vitest";
-import { mount, pressKey } from "../../../web/panels/domHarness";
-import { usePanelFlags, type PanelFlags, type RestPanel } from "../../../web/screens/usePanelFlags";
-import { WorldDialogs } from "../../../web/screens/WorldDialogs";
+import { mount, pressKey } from "../support/domHarness";
+import { usePanelFlags, type PanelFlags, type RestPanel } from "../../../web/screens/world/usePanelFlags";
+import { WorldDialogs } from "../../../web/screens/world/WorldDialogs";
 import * as fixtures from "../../server/fixtures";
 import { accessToken, ids } from "../../server/fixtures";
-import { button, click, feedbackRecorder, pageText, until, untilText, withStandInServer } from "../panels/panelHarness";
+import { button, click, feedbackRecorder, pageText, until, untilText, withStandInServer } from "../support/panelHarness";
 
 const stand = withStandInServer();
 

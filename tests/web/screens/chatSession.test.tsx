@@ -8,11 +8,11 @@ import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } 
 import { mapBundleCache } from "../../../web/net/mapBundleCache";
 import { enterWorld, type WorldSession } from "../../../web/net/worldSession";
 import type { Character } from "../../../web/protocol/account";
-import { button, click, mount, pressKey, textOf, typeText, unmountAll } from "../../../web/panels/domHarness";
+import { button, click, mount, pressKey, textOf, typeText, unmountAll } from "../support/domHarness";
 import { defaultSettings } from "../../../web/settings/clientSettings";
-import { chatMessage } from "../../../web/screens/chatFixtures";
-import { ChatPanel } from "../../../web/screens/ChatPanel";
-import { useChatFeed } from "../../../web/screens/useChatFeed";
+import { chatMessage } from "../support/chatFixtures";
+import { ChatPanel } from "../../../web/screens/chat/ChatPanel";
+import { useChatFeed } from "../../../web/screens/chat/useChatFeed";
 import { accessToken, characterFixture } from "../../server/fixtures";
 import { startStandInServer, type StandInServer } from "../../server/standInServer";
 

@@ -1,7 +1,7 @@
 // @vitest-environment happy-dom
 import { act } from "react";
 import { describe, expect, it } from "vitest";
-import { mount } from "../../../web/panels/domHarness";
+import { mount } from "../support/domHarness";
 import type { GuildOverview } from "../../../web/protocol/guild";
 import type { SocialOverview } from "../../../web/protocol/social";
 import {
@@ -9,10 +9,10 @@ import {
   useSocialOverview,
   type SocialOverviewControl,
   type SocialOverviewDeps,
-} from "../../../web/screens/useSocialOverview";
+} from "../../../web/screens/world/useSocialOverview";
 import * as fixtures from "../../server/fixtures";
 import { accessToken, ids } from "../../server/fixtures";
-import { expectOnlyToast, feedbackRecorder, sentSince, until, withStandInServer } from "../panels/panelHarness";
+import { expectOnlyToast, feedbackRecorder, sentSince, until, withStandInServer } from "../support/panelHarness";
 
 const stand = withStandInServer();
 const characterPath = `/api/v1/characters/${ids.character}`;
