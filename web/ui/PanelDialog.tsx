@@ -29,7 +29,7 @@ export function PanelDialog(props: PanelDialogProps) {
         role="dialog"
         aria-modal="true"
         aria-label={props.label}
-        className={`landscape-compact-modal-card flex max-h-[92vh] w-full flex-col gap-3 overflow-y-auto rounded-xl border border-slate-700 bg-slate-900 p-4 text-slate-100 shadow-2xl ${props.widthClass ?? "max-w-3xl"}`}
+        className={`landscape-compact-modal-card flex max-h-[92vh] w-full flex-col gap-3 overflow-hidden rounded-xl border border-slate-700 bg-slate-900 p-4 text-slate-100 shadow-2xl ${props.widthClass ?? "max-w-3xl"}`}
       >
         <header className="flex flex-wrap items-center gap-2 border-b border-slate-700 pb-2">
           <h2 className="flex items-center gap-2 text-lg font-semibold">{props.title}</h2>
@@ -51,7 +51,7 @@ export function PanelDialog(props: PanelDialogProps) {
             </button>
           </div>
         </header>
-        {props.children}
+        <div className="-mr-2 flex min-h-0 flex-col gap-3 overflow-y-auto pr-2">{props.children}</div>
       </div>
     </ModalBackdrop>
   );
