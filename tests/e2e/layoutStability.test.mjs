@@ -22,6 +22,13 @@ const { monsterInstanceFixture, rpgStateFixture } = await tsImport("../server/ro
 
 const toolbar = (page) => page.getByRole("navigation", { name: "大世界工具栏" });
 
+/** Where and how large an element is drawn, rounded to whole pixels. */
+async function frameOf(locator) {
+  const box = await locator.boundingBox();
+  assert.ok(box, "the element is drawn");
+  return { x: Math.round(box.x), y: Math.round(box.y), width: Math.round(box.width), height: Math.round(box.height) };
+}
+
 /** Where an element is drawn, rounded to whole pixels. */
 async function placeOf(locator) {
   const box = await locator.boundingBox();
@@ -43,14 +50,33 @@ test("the hub's tab row stays where it opened on every tab", async () => {
   const second = { ...monsterInstanceFixture(), id: "00000000-0000-4000-8000-000000000001", nickname: "小叶", partySlot: 2 };
   await control("push", { type: "rpg_state", message: { ...rpgStateFixture(), party: [monsterInstanceFixture(), second] } });
   await toolbar(page).getByRole("button", { name: "队伍 (2/6)" }).click();
-  const tabs = page.getByRole("dialog", { name: "RPG 中心" }).getByRole("tablist", { name: "RPG 中心" });
+  const hub = page.getByRole("dialog", { name: "RPG 中心" });
+  const tabs = hub.getByRole("tablist", { name: "RPG 中心" });
   await tabs.waitFor();
-  const opened = await placeOf(tabs);
+  const opened = { tabs: await placeOf(tabs), frame: await frameOf(hub) };
   for (const [label, name] of [["随身队伍", "party"], ["背包", "bag"], ["友好商店", "mart"], ["mireth / PC箱", "pc"], ["同屏切磋 / 观战", "players"]]) {
     await tabs.getByRole("tab", { name: label }).click();
     assert.equal(await tabs.getByRole("tab", { name: label }).getAttribute("aria-selected"), "true");
     await shot(page, `hub-${name}`);
-    assert.deepEqual(await placeOf(tabs), opened, label);
+    assert.deepEqual({ tabs: await placeOf(tabs), frame: await frameOf(hub) }, opened, label);
+  }
+  assert.deepEqual(errors, []);
+  await close();
+});
+
+test("the social dialog's tab row stays where it opened on every tab", async () => {
+  const { page, errors, close } = await enterWorld();
+  await toolbar(page).getByRole("button", { name: /^好友 \(V\)/ }).click();
+  const dialog = page.getByRole("dialog", { name: "好友与黑名单", exact: true });
+  const tabs = dialog.getByRole("tablist");
+  await dialog.getByText(/^好友 \d+\/100$/).waitFor();
+  const opened = { tabs: await placeOf(tabs), frame: await frameOf(dialog) };
+  const count = await tabs.getByRole("tab").count();
+  for (let i = count - 1; i >= 0; i--) {
+    await tabs.getByRole("tab").nth(i).click();
+    assert.equal(await tabs.getByRole("tab").nth(i).getAttribute("aria-selected"), "true");
+    await shot(page, `social-tab-${i}`);
+    assert.deepEqual({ tabs: await placeOf(tabs), frame: await frameOf(dialog) }, opened, `tab ${i}`);
   }
   assert.deepEqual(errors, []);
   await close();
