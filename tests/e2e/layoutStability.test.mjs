@@ -8,7 +8,7 @@ import { mkdirSync } from "node:fs";
 import { resolve } from "node:path";
 import { tsImport } from "tsx/esm/api";
 import { servedBrowser } from "./browser.mjs";
-import { enterWorldInFakeShell, pointAtStandIn, standInServer } from "./standIn.mjs";
+import { enterWorldInFakeShell, openOnlineRoute, pointAtStandIn, standInServer } from "./standIn.mjs";
 
 const artefacts = resolve(import.meta.dirname, "../../test-artefacts/e2e");
 mkdirSync(artefacts, { recursive: true });
@@ -138,14 +138,7 @@ test("the toolbar's buttons keep their places on a map with a longer name; the l
 });
 
 async function openLobby() {
-  await control("reset");
-  const context = await suite.browser.newContext({ viewport: { width: 1280, height: 800 } });
-  await pointAtStandIn(context, standIn.server);
-  const page = await context.newPage();
-  const errors = [];
-  page.on("pageerror", (e) => errors.push(e.message));
-  await page.goto(suite.server.url);
-  await page.getByRole("button", { name: "velmora大世界联机" }).click();
+  const { context, page, errors } = await openOnlineRoute(suite.browser, standIn.server, suite.server.url);
   await page.getByRole("region", { name: "账号登录与注册" }).waitFor();
   return { page, errors, close: () => context.close() };
 }
