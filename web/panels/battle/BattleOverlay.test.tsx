@@ -360,7 +360,8 @@ describe("clocks", () => {
     const active = wild({ startedAtEpochMs: undefined });
     const view = mount(overlay({ battle: active }));
     act(() => vi.advanceTimersByTime(42_000));
-    view.rerender(overlay({ battle: { ...active, phase: "finished", requestState: "finished", settlement: battleSettlementFixture() } }));
+    const finished = wild({ startedAtEpochMs: undefined, phase: "finished", requestState: "finished", settlement: battleSettlementFixture() });
+    view.rerender(overlay({ battle: finished }));
     expect(textOf(view.container)).toContain("00:42");
     act(() => vi.advanceTimersByTime(5_000));
     expect(textOf(view.container)).toContain("00:42");
