@@ -5,9 +5,8 @@ import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { resolve } from "node:path";
 import { servedBrowser } from "./browser.mjs";
-import { contract, installFakeShell } from "./fakeShell.mjs";
 import { serveCachedFiles, windowsUserAgent } from "./assetImages.mjs";
-import { logInAsFixtureTrainer, pointAtStandIn, standInServer, waitFor } from "./standIn.mjs";
+import { enterWorldInFakeShell, logInAsFixtureTrainer, pointAtStandIn, standInServer, waitFor } from "./standIn.mjs";
 
 const artefacts = resolve(import.meta.dirname, "../../test-artefacts/e2e");
 mkdirSync(artefacts, { recursive: true });
@@ -49,14 +48,9 @@ async function enterWorld() {
   const context = await suite.browser.newContext({ userAgent: windowsUserAgent, viewport: { width: 1280, height: 900 } });
   await serveCachedFiles(context);
   await pointAtStandIn(context, standIn.server);
-  const page = await context.newPage();
-  const errors = [];
-  page.on("pageerror", (e) => errors.push(e.message));
-  await installFakeShell(page, { cacheState: { resolve: contract("rom-cache-state") } });
-  await page.goto(suite.server.url);
-  await logInAsFixtureTrainer(page);
+  // seats of earlier pages linger while the room waits for them to resume; pushes go to the newest
   const earlier = new Set((await control("sessions")).map((s) => s.sessionId));
-  await enterButton(page).click();
+  const { page, errors } = await enterWorldInFakeShell(context, suite.server.url);
   await chat(page).waitFor();
   await waitFor("the world seat", async () => (await control("sessions")).some((s) => s.roomName === "world" && !earlier.has(s.sessionId)));
   return { page, errors, close: () => context.close() };
