@@ -8,7 +8,7 @@ namespace varnok {
 namespace {
 
 // Tasks only read arguments and write answers; the work itself runs on the blocking pool, which is
-// large enough that a bake, a clear and a verify can run side by side.
+// large enough that state reads and verifies run beside a bake.
 constexpr std::size_t kWorkerThreads = 2;
 constexpr std::size_t kBlockingThreads = 8;
 
