@@ -100,7 +100,7 @@ private:
 
 struct OrderCase {
     std::string name;
-    int hold_at;                      // the running bake stops before this event has gone out
+    int hold_at;                      // the running bake stops while it sends this event
     std::vector<std::string> queued;  // sent, in this order, while it is stopped
     friend void PrintTo(const OrderCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -132,13 +132,15 @@ TEST_P(CacheChangeOrderTest, EachAnswerMatchesTheDiskAndTheCacheEndsAsTheLastOne
     const json bake = bake_arguments();
     send("bake_all_rom_slots", bake);
     ASSERT_TRUE(progress_->wait_until_held());
-    for (const auto& command : GetParam().queued) send(command, command == "bake_all_rom_slots" ? bake : json::object());
+    for (const auto& command : GetParam().queued) {
+        send(command, command == "bake_all_rom_slots" ? bake : json::object());
+    }
 
     // Reading commands are not held up by the running bake or by what waits behind it.
     const auto state = call_command(app_, "get_rom_cache_state");
     EXPECT_TRUE(state.ok) << state.json;
-    const auto verified = call_command(app_, "verify_single_rom_slot",
-                                       {{"slotId", "slot5_ossery"}, {"uriOrPath", bake["request"]["slotUris"]["slot5_ossery"]}});
+    const json slot5 = {{"slotId", "slot5_ossery"}, {"uriOrPath", bake["request"]["slotUris"]["slot5_ossery"]}};
+    const auto verified = call_command(app_, "verify_single_rom_slot", slot5);
     EXPECT_TRUE(verified.ok) << verified.json;
     EXPECT_EQ(log_->size(), 0u) << "a change of the cache answered while the bake was still running";
 
