@@ -49,9 +49,8 @@ export class BattlePlay {
       return true;
     }
     if (actionType === "move") {
-      const move = this.lead.moves.find((m) => m.slotIndex === action.number("moveSlotIndex"));
-      if (!move) return false;
-      this.hitWild(move.identifier, turn);
+      if (!this.lead.moves.some((m) => m.slotIndex === action.number("moveSlotIndex"))) return false;
+      this.hitWild(turn);
     } else if (actionType === "bag_item" && action.number("itemId") === medicineItemId) {
       this.ownHp = this.lead.maxHp;
       this.log.push(`${this.start.p1Active.displayName} 恢复了全部 HP。`);
@@ -75,10 +74,10 @@ export class BattlePlay {
     };
   }
 
-  private hitWild(moveName: string, turn: number): void {
+  private hitWild(turn: number): void {
     const wild = this.start.p2Active;
     this.wildHpPercent = Math.max(this.wildHpPercent - moveDamagePercent, 0);
-    this.log.push(`${this.start.p1Active.displayName} 使用了 ${moveName}！`, `野生的${wild.displayName} 受到了 ${moveDamagePercent}% 的伤害。`);
+    this.log.push(`${this.start.p1Active.displayName} 发动了攻击！`, `野生的${wild.displayName} 受到了 ${moveDamagePercent}% 的伤害。`);
     this.recordDamage("p2", wild.speciesId, wild.displayName, -moveDamagePercent, this.wildHpPercent, turn);
     if (this.wildHpPercent > 0) return;
     this.log.push(`野生的${wild.displayName} 倒下了！`);

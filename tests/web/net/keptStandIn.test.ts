@@ -134,7 +134,7 @@ describe("stand-in kept for trying the program by hand", () => {
         ["finished", 0, 14, "p1_win"],
       ]);
       expect(won.states[1].eventsLog.slice(-3)).toEqual([
-        "焰崽 使用了 scratch！",
+        "焰崽 发动了攻击！",
         "野生的小鸟 受到了 40% 的伤害。",
         "野生的小鸟 发起了攻击！焰崽 失去了 3 点 HP。",
       ]);
