@@ -133,13 +133,13 @@ describe("stand-in kept for trying the program by hand", () => {
         ["active", 20, 14, null],
         ["finished", 0, 14, "p1_win"],
       ]);
-      expect(won.states[1].eventsLog.slice(-3)).toEqual([
+      expect(won.states[1]!.eventsLog.slice(-3)).toEqual([
         "焰崽 发动了攻击！",
         "野生的小鸟 受到了 40% 的伤害。",
         "野生的小鸟 发起了攻击！焰崽 失去了 3 点 HP。",
       ]);
-      expect(won.states[1].lastTurnDamageEvents.map((e: Json) => [e.side, e.remainingHpPercent])).toEqual([["p2", 60], ["p1", 85]]);
-      expect(won.states[3].eventsLog.at(-1)).toBe("野生的小鸟 倒下了！");
+      expect(won.states[1]!.lastTurnDamageEvents.map((e: Json) => [e.side, e.remainingHpPercent])).toEqual([["p2", 60], ["p1", 85]]);
+      expect(won.states[3]!.eventsLog.at(-1)).toBe("野生的小鸟 倒下了！");
 
       const fled = await battleOf();
       await expect.poll(() => fled.states.length).toBe(1);
@@ -147,7 +147,7 @@ describe("stand-in kept for trying the program by hand", () => {
       fled.battle.send("battle_action", { actionType: "run" });
       await expect.poll(() => fled.states.length).toBe(3);
       expect(fled.states.map((s) => [s.phase, s.settlement?.outcome ?? null])).toEqual([["active", null], ["active", null], ["finished", "escaped"]]);
-      expect(fled.states[2].eventsLog.at(-1)).toBe("成功逃走了！");
+      expect(fled.states[2]!.eventsLog.at(-1)).toBe("成功逃走了！");
     } finally {
       await world.leave();
     }
