@@ -22,6 +22,7 @@ import {
 } from "../protocol/worldMessages";
 import { resolveServerEndpoint } from "./endpoint";
 import { mapBundleCache } from "./mapBundleCache";
+import { guardMessageDispatch } from "./roomMessageGuard";
 import { worldMessageEffects, type WorldMessageHost } from "./worldMessageEffects";
 import { requestWorldEntry } from "./worldEntry";
 import { buildWorldSnapshot, type WorldSnapshotScalars } from "./worldSnapshot";
@@ -347,6 +348,7 @@ export class WorldSession {
   }
 
   private watchWorldRoom(room: Room): void {
+    guardMessageDispatch(room);
     room.onStateChange(() => {
       if (this.isLive(room)) this.report();
     });
@@ -454,6 +456,7 @@ export class WorldSession {
   }
 
   private watchBattleRoom(room: Room): void {
+    guardMessageDispatch(room);
     room.onMessage("*", (type: string | number, raw: unknown) => {
       if (type === "battle_state") this.receiveBattleState(room, raw);
       else if (type === "battle_error") this.out.onToastMessage(readBattleError(raw).message, "warning");

@@ -417,6 +417,29 @@ describe("server messages", () => {
     expect(rec.of("onToastMessage")).toEqual([]);
   });
 
+  it.each(["hasOwnProperty", "constructor", "isPrototypeOf", "__defineGetter__", "valueOf"])(
+    "drops a message of type %s without an exception, in the world room and the battle room",
+    async (type) => {
+      const { rec } = await connectedSession();
+      await server.startBattle();
+      await expect.poll(() => server.sessions()).toHaveLength(2);
+      const errors: unknown[] = [];
+      const onError = (error: unknown) => void errors.push(error);
+      process.on("uncaughtException", onError);
+      try {
+        const battle = server.sessions().find((s) => s.roomName === "battle")!.sessionId;
+        server.push(type, { x: 1 });
+        server.push(type, { x: 1 }, battle);
+        server.push("rpg_error", { message: "之后的通知" });
+        await expect.poll(() => rec.of("onToastMessage")).toEqual([["之后的通知", "warning"]]);
+        await settle();
+        expect(errors).toEqual([]);
+      } finally {
+        process.off("uncaughtException", onError);
+      }
+    },
+  );
+
   it("drops unknown types and malformed bodies without an exception", async () => {
     const { rec } = await connectedSession();
     const errors: unknown[] = [];
