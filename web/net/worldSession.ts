@@ -502,6 +502,10 @@ export class WorldSession {
       get mapName() {
         return session.scalars.mapBundle.name["zh-Hans"];
       },
+      onMap: (x, y) => {
+        const { width, height } = this.scalars.mapBundle;
+        return x !== undefined && y !== undefined && x < width && y < height;
+      },
       note: (text) => void (this.scalars = { ...this.scalars, lastEventNote: text }),
       toast: (text, tone: ToastTone) => this.out.onToastMessage(text, tone),
       report: () => this.report(),
