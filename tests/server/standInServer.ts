@@ -43,6 +43,10 @@ export type ScriptedAnswer =
   | { readonly status: number; readonly text: string; readonly contentType: string }
   | { readonly status: number };
 
+/** Never answered: the request hangs until the client gives up. */
+export const stalledAnswer = { stall: true } as const;
+type StalledAnswer = typeof stalledAnswer;
+
 /** The next world entry: a seat, a place in the queue, or this answer (a failure). */
 export type WorldEntryAnswer = "seat" | "queue" | RestAnswer;
 
@@ -60,7 +64,7 @@ export interface StandInControl {
   /** the map bundles served; a test may change a content hash or refuse a map */
   readonly maps: MapBook;
   /** the next "/api/v1/" requests get these answers, in order, instead of the fixtures */
-  script(...answers: ScriptedAnswer[]): void;
+  script(...answers: (ScriptedAnswer | StalledAnswer)[]): void;
   /** the next world entries get these answers, in order */
   scriptWorldEntry(...answers: WorldEntryAnswer[]): void;
   /** while full, world entry answers 202 with a queue ticket */
@@ -150,7 +154,8 @@ function parseJson(text: string): unknown {
   }
 }
 
-function send(response: ServerResponse, answer: ScriptedAnswer): void {
+function send(response: ServerResponse, answer: ScriptedAnswer | StalledAnswer): void {
+  if ("stall" in answer) return;
   if ("json" in answer) {
     response.writeHead(answer.status, { "content-type": "application/json; charset=utf-8" });
     response.end(JSON.stringify(answer.json));
@@ -198,7 +203,7 @@ export async function startStandInServer(options: { port?: number } = {}): Promi
   const requests: RecordedRequest[] = [];
   const registry = new RoomRegistry();
   const maps = new MapBook();
-  const scripted: ScriptedAnswer[] = [];
+  const scripted: (ScriptedAnswer | StalledAnswer)[] = [];
   const entryAnswers: WorldEntryAnswer[] = [];
   let queue = new QueueBook();
   let serverFull = false;

@@ -23,6 +23,7 @@ import {
 import { resolveServerEndpoint } from "./endpoint";
 import { mapBundleCache } from "./mapBundleCache";
 import { guardMessageDispatch } from "./roomMessageGuard";
+import { joinedWithin, leaveRoom } from "./roomWaits";
 import { worldMessageEffects, type WorldMessageHost } from "./worldMessageEffects";
 import { requestWorldEntry } from "./worldEntry";
 import { buildWorldSnapshot, type WorldSnapshotScalars } from "./worldSnapshot";
@@ -69,25 +70,6 @@ function silencedWhen(callbacks: WorldSessionCallbacks, silent: () => boolean): 
     gated[name] = (...args: unknown[]) => (silent() ? undefined : call.apply(callbacks, args));
   }
   return gated as WorldSessionCallbacks;
-}
-
-/**
- * Leaves a room with consent and waits for it, ignoring failures. A room whose connection is down
- * is not waited for: a resume under way ends in a leave, a failing one ends the room by itself.
- */
-async function leaveRoom(room: Room | undefined): Promise<void> {
-  if (!room) return;
-  room.reconnection.enabled = false;
-  if (!room.connection?.isOpen) {
-    // After the resumed room has flushed what was queued (a "logout" among it), not before.
-    room.onReconnect(() => queueMicrotask(() => void room.leave(true).catch(() => undefined)));
-    return;
-  }
-  try {
-    await room.leave(true);
-  } catch {
-    // a room that cannot be left cleanly is gone all the same
-  }
 }
 
 export class WorldSession {
@@ -331,7 +313,7 @@ export class WorldSession {
 
   /** Joins by seat reservation and makes the room current; a room obtained after logout or a kick is left at once. */
   private async joinWorldRoom(seatReservation: SeatReservation): Promise<void> {
-    const room = await this.client.consumeSeatReservation(seatReservation as unknown as SeatReservationOf);
+    const room = await joinedWithin(this.client.consumeSeatReservation(seatReservation as unknown as SeatReservationOf));
     if (this.loggedOut || this.kicked) {
       void leaveRoom(room);
       return;
@@ -443,7 +425,7 @@ export class WorldSession {
     this.battleRoom = undefined;
     await leaveRoom(previous);
     try {
-      const room = await this.client.consumeSeatReservation(message.seatReservation as unknown as SeatReservationOf);
+      const room = await joinedWithin(this.client.consumeSeatReservation(message.seatReservation as unknown as SeatReservationOf));
       if (this.loggedOut || this.kicked || join !== this.battleJoins) {
         void leaveRoom(room);
         return;
