@@ -206,6 +206,7 @@ export function App() {
           guildOverview={social.guild}
           feedItems={chat.feed.items}
           whisperTargetRequest={chat.whisperTargetRequest}
+          lastCuedKey={chat.lastCuedKey}
           stringPackEditorRequestSeq={panels.stringPackEditorSeq}
           devRowOpen={panels.devRow}
           starterPickerOpen={panels.starterPicker}
