@@ -47,6 +47,11 @@ const commands = new Map<string, (control: StandInControl, args: Args) => unknow
   ["set-server-full", (control, args) => control.setServerFull(args.full === true)],
   ["set-content-hash", (control, args) => control.maps.setContentHash(required(text(args, "mapId"), "mapId"), required(text(args, "contentHash"), "contentHash"))],
   [
+    "resize-map",
+    (control, args) =>
+      control.maps.resize(required(text(args, "mapId"), "mapId"), required(number(args, "width"), "width"), required(number(args, "height"), "height")),
+  ],
+  [
     "refuse-map",
     (control, args) =>
       control.maps.refuse(required(text(args, "mapId"), "mapId"), { status: number(args, "status") ?? 503, json: args.json }),
