@@ -69,6 +69,8 @@ export interface StandInControl {
   scriptWorldEntry(...answers: WorldEntryAnswer[]): void;
   /** while full, world entry answers 202 with a queue ticket */
   setServerFull(full: boolean): void;
+  /** while withheld, world rooms seat clients without saying "world_ready" */
+  withholdWorldReady(withheld: boolean): void;
   /** the clients in rooms now, oldest first */
   sessions(): { sessionId: string; roomName: StandInRoomName; roomId: string }[];
   /** sends any server message to a client */
@@ -207,6 +209,7 @@ export async function startStandInServer(options: { port?: number } = {}): Promi
   const entryAnswers: WorldEntryAnswer[] = [];
   let queue = new QueueBook();
   let serverFull = false;
+  let worldReadyWithheld = false;
 
   const enterWorld = (request: RestRequest): Promise<RestAnswer> => {
     const next = entryAnswers.shift();
@@ -231,6 +234,7 @@ export async function startStandInServer(options: { port?: number } = {}): Promi
     script: (...answers) => void scripted.push(...answers),
     scriptWorldEntry: (...answers) => void entryAnswers.push(...answers),
     setServerFull: (full) => void (serverFull = full),
+    withholdWorldReady: (withheld) => void (worldReadyWithheld = withheld),
     sessions: () => registry.list(),
     push: (type, message, sessionId) => worldClient(sessionId).client.send(type, message),
     close: (code, reason, sessionId) => registry.close(worldClient(sessionId).client.sessionId, code, reason),
@@ -252,6 +256,7 @@ export async function startStandInServer(options: { port?: number } = {}): Promi
       entryAnswers.length = 0;
       queue = new QueueBook();
       serverFull = false;
+      worldReadyWithheld = false;
       maps.reset();
     },
   };
@@ -292,7 +297,7 @@ export async function startStandInServer(options: { port?: number } = {}): Promi
       });
     },
   });
-  server.define("world", defineWorldRoom({ registry, maps })).filterBy(["mapId", "channelId"]);
+  server.define("world", defineWorldRoom({ registry, maps, worldReadyWithheld: () => worldReadyWithheld })).filterBy(["mapId", "channelId"]);
   server.define("battle", defineBattleRoom(registry));
   await server.listen(options.port ?? 0, "127.0.0.1");
 

@@ -12,6 +12,8 @@ export const worldEntryTimeoutMs = 15_000;
 export const mapBundleFetchTimeoutMs = 20_000;
 /** Taking a seat in a world or battle room (world entry, map transfer, battle). */
 export const roomJoinTimeoutMs = 15_000;
+/** From joining the next map's room to its "world_ready". */
+export const worldReadyTimeoutMs = 15_000;
 /** A room leave with consent; past it the connection is closed without waiting. */
 export const roomLeaveTimeoutMs = 3_000;
 

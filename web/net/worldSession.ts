@@ -24,6 +24,7 @@ import { resolveServerEndpoint } from "./endpoint";
 import { mapBundleCache } from "./mapBundleCache";
 import { guardMessageDispatch } from "./roomMessageGuard";
 import { joinedWithin, leaveRoom } from "./roomWaits";
+import { NetworkTimeoutError, worldReadyTimeoutMs } from "./timedFetch";
 import { worldMessageEffects, type WorldMessageHost } from "./worldMessageEffects";
 import { requestWorldEntry } from "./worldEntry";
 import { buildWorldSnapshot, type WorldSnapshotScalars } from "./worldSnapshot";
@@ -398,14 +399,30 @@ export class WorldSession {
         lastEventNote: `已无缝切换至 ${bundle.name["zh-Hans"]} (${message.resolvedChannelId} 线)`,
       };
       await this.joinWorldRoom(message.seatReservation);
+      this.expectWorldReady(this.worldRoom);
     } catch (error) {
       if (!oldRoomLeft) await leaveRoom(oldRoom);
       if (this.worldRoom === oldRoom) this.worldRoom = undefined;
-      this.out.onToastMessage(`切换地图分线失败: ${errorText(error)}`, "warning");
-      this.out.onDisconnected(mapTransferFailed.code, mapTransferFailed.reason);
+      this.transferFailed(error);
     } finally {
       this.transferring = false;
     }
+  }
+
+  private transferFailed(error: unknown): void {
+    this.out.onToastMessage(`切换地图分线失败: ${errorText(error)}`, "warning");
+    this.out.onDisconnected(mapTransferFailed.code, mapTransferFailed.reason);
+  }
+
+  /** A new room that never says "world_ready" would leave the status at "transferring" for good. */
+  private expectWorldReady(room: Room | undefined): void {
+    if (!room) return;
+    setTimeout(() => {
+      if (!this.isLive(room) || this.kicked || this.status !== "transferring") return;
+      this.worldRoom = undefined;
+      void leaveRoom(room);
+      this.transferFailed(new NetworkTimeoutError(worldReadyTimeoutMs));
+    }, worldReadyTimeoutMs);
   }
 
   private async transferBundle(message: MapTransferMessage): Promise<MapBundle> {

@@ -10,6 +10,7 @@ import {
   roomJoinTimeoutMs,
   roomLeaveTimeoutMs,
   worldEntryTimeoutMs,
+  worldReadyTimeoutMs,
 } from "../../../web/net/timedFetch";
 import { enterWorld, type WorldSession, type WorldSessionCallbacks } from "../../../web/net/worldSession";
 import type { Character } from "../../../web/protocol/account";
@@ -120,6 +121,36 @@ describe("requests to a server that does not answer", () => {
         ["toast", `切换地图分线失败: ${timeoutText(mapBundleFetchTimeoutMs)}`, "warning"],
         ["disconnected", 4002, "MAP_TRANSFER_FAILED"],
       ]);
+    } finally {
+      vi.useRealTimers();
+      await session?.logout();
+      session = undefined;
+    }
+  });
+});
+
+describe("a map's room that never says it is ready", () => {
+  it("ends the transfer like a failed one and leaves that room", async () => {
+    const calls: unknown[][] = [];
+    let session: WorldSession | undefined = await entry(calls);
+    try {
+      await until(() => calls.some(([name, status]) => name === "status" && status === "connected"));
+      const firstRoom = session.getCurrentRoom()?.roomId;
+      fakeDeadlines();
+      server.withholdWorldReady(true);
+      await server.transfer("MAP_ROUTE1");
+      await until(() => (session?.getCurrentRoom()?.roomId ?? firstRoom) !== firstRoom);
+      await vi.advanceTimersByTimeAsync(worldReadyTimeoutMs - 1);
+      expect(calls.some(([name]) => name === "disconnected")).toBe(false);
+      await vi.advanceTimersByTimeAsync(1);
+      expect(calls.filter(([name]) => name !== "status")).toEqual([
+        ["toast", `切换地图分线失败: ${timeoutText(worldReadyTimeoutMs)}`, "warning"],
+        ["disconnected", 4002, "MAP_TRANSFER_FAILED"],
+      ]);
+      expect(calls.filter(([name]) => name === "status").map(([, status]) => status)).toEqual(["connected", "transferring"]);
+      vi.useRealTimers();
+      await until(() => server.sessions().length === 0);
+      expect(session?.getCurrentRoom()).toBeUndefined();
     } finally {
       vi.useRealTimers();
       await session?.logout();
