@@ -6,8 +6,17 @@ vi.mock("./cachedImages", () => ({
   loadCachedImage: async (path: string) => atlases.get(path),
 }));
 
-const { composeMapLayers, drawPlaceholderTile, mapCellSource, maxDrawnMapSideTiles, tileCenterX, tileFootY, undrawableMapText } =
-  await import("./mapCompositing");
+const {
+  bottomAtlasPath,
+  composeMapLayers,
+  drawPlaceholderTile,
+  mapCellSource,
+  maxDrawnMapSideTiles,
+  tileCenterX,
+  tileFootY,
+  topAtlasPath,
+  undrawableMapText,
+} = await import("./mapCompositing");
 
 /** A 2D context that records what is drawn, for canvases made by the code under test. */
 class RecordingContext {
@@ -197,5 +206,14 @@ describe("undrawableMapText", () => {
     [10, 100_000, "地图数据无效：MAP_ROUTE1 的尺寸 10 × 100000 超出上限 128 × 128，无法绘制。"],
   ])("a map of %i × %i: %s", (width, height, text) => {
     expect(undrawableMapText({ mapId: "MAP_ROUTE1", width, height })).toBe(text);
+  });
+});
+
+describe("atlas paths", () => {
+  it.each([
+    ["general__corvin_town", "maps/velmora/general__corvin_town_bottom.webp", "maps/velmora/general__corvin_town_top.webp"],
+    ["../../secret?x#y", "maps/velmora/..%2F..%2Fsecret%3Fx%23y_bottom.webp", "maps/velmora/..%2F..%2Fsecret%3Fx%23y_top.webp"],
+  ])("keep the slug %s inside one file name", (slug, bottom, top) => {
+    expect([bottomAtlasPath(slug), topAtlasPath(slug)]).toEqual([bottom, top]);
   });
 });

@@ -36,8 +36,9 @@ export function undrawableMapText(bundle: Pick<MapBundle, "mapId" | "width" | "h
   return `地图数据无效：${bundle.mapId} 的尺寸 ${bundle.width} × ${bundle.height} 超出上限 ${maxDrawnMapSideTiles} × ${maxDrawnMapSideTiles}，无法绘制。`;
 }
 
-export const bottomAtlasPath = (tilesetPairSlug: string) => `maps/velmora/${tilesetPairSlug}_bottom.webp`;
-export const topAtlasPath = (tilesetPairSlug: string) => `maps/velmora/${tilesetPairSlug}_top.webp`;
+// The slug is the server's free text: encoded, "#", "?" or "../" stay inside the one file name.
+export const bottomAtlasPath = (tilesetPairSlug: string) => `maps/velmora/${encodeURIComponent(tilesetPairSlug)}_bottom.webp`;
+export const topAtlasPath = (tilesetPairSlug: string) => `maps/velmora/${encodeURIComponent(tilesetPairSlug)}_top.webp`;
 
 export interface ComposedMapLayers {
   groundCanvas: HTMLCanvasElement;

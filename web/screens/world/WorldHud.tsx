@@ -16,6 +16,7 @@ import { OnScreenControls } from "./OnScreenControls";
 import { PixelIcon, type HudIconKind } from "../../ui/PixelIcon";
 import { isTouchDevice } from "./touchDevice";
 import type { WhisperTargetRequest } from "../chat/useChatFeed";
+import type { ChatDraftState } from "../chat/useChatDraft";
 
 export interface WorldHudProps {
   mapId: string;
@@ -36,6 +37,8 @@ export interface WorldHudProps {
   connectionStatus: ConnectionStatus;
   /** the key that last played the chat's keyword cue */
   lastCuedKey: RefObject<string | undefined>;
+  /** the chat composer's draft, kept across world entries */
+  chatDraft?: ChatDraftState;
   customStringPack: StringPack | undefined;
   virtualRunHeld: boolean;
   /** the string-pack editor, mounted with the HUD so its draft lasts, and drawn while `open` */

@@ -17,6 +17,7 @@ import type { FeedItem } from "../chat/chatFeed";
 import { HotbarStrip } from "./HotbarStrip";
 import { StarterPicker } from "./StarterPicker";
 import type { WhisperTargetRequest } from "../chat/useChatFeed";
+import type { ChatDraftState } from "../chat/useChatDraft";
 import { WorldDevRow } from "./WorldDevRow";
 import { WorldFooter } from "./WorldFooter";
 import { WorldHud } from "./WorldHud";
@@ -42,6 +43,8 @@ export interface WorldViewProps {
   whisperTargetRequest: WhisperTargetRequest | undefined;
   /** the key that last played the chat's keyword cue */
   lastCuedKey: RefObject<string | undefined>;
+  /** the chat composer's draft, kept across world entries */
+  chatDraft?: ChatDraftState;
   stringPackEditorRequestSeq: number;
   devRowOpen: boolean;
   starterPickerOpen: boolean;
