@@ -56,6 +56,8 @@ export interface WorldRoomContext {
   readonly maps: MapBook;
   /** chat is delivered to everyone in the room, the sender included */
   readonly keep?: boolean;
+  /** while true, a joining client is seated without "world_ready" */
+  readonly worldReadyWithheld?: () => boolean;
 }
 
 /** The longest chat line the room passes on. */
@@ -175,6 +177,7 @@ export function defineWorldRoom(context: WorldRoomContext) {
     onJoin(client: Client, options: WorldSeatOptions) {
       placePlayer(this, client.sessionId, options.player);
       context.registry.seat("world", this, client);
+      if (context.worldReadyWithheld?.()) return;
       client.send("world_ready", { mapId: this.mapId, channelId: this.channelId, sessionEpoch: 1, devToolsEnabled: false });
     }
 
