@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { mkdirSync, readFileSync } from "node:fs";
 import { resolve } from "node:path";
 import { servedBrowser } from "./browser.mjs";
-import { pointAtStandIn, standInServer, waitFor } from "./standIn.mjs";
+import { openOnlineRoute, standInServer, waitFor } from "./standIn.mjs";
 
 const artefacts = resolve(import.meta.dirname, "../../test-artefacts/e2e");
 mkdirSync(artefacts, { recursive: true });
@@ -37,14 +37,7 @@ const requestOf = (method, path) => waitFor(`${method} ${path}`, async () => (aw
 
 /** A page on the online route, pointed at the stand-in, once its first status fetch was answered. */
 async function openLobby() {
-  await standIn.server.control("reset");
-  const context = await suite.browser.newContext({ viewport: { width: 1280, height: 800 } });
-  await pointAtStandIn(context, standIn.server);
-  const page = await context.newPage();
-  const errors = [];
-  page.on("pageerror", (e) => errors.push(e.message));
-  await page.goto(suite.server.url);
-  await page.getByRole("button", { name: "velmora大世界联机" }).click();
+  const { context, page, errors } = await openOnlineRoute(suite.browser, standIn.server, suite.server.url);
   await page.getByRole("region", { name: "账号登录与注册" }).waitFor();
   await requestOf("GET", "/api/v1/world/server-status");
   return { page, errors, close: () => context.close() };

@@ -82,6 +82,22 @@ export async function pointAtStandIn(context, server) {
   );
 }
 
+/**
+ * A fresh stand-in and a new 1280×800 page pointed at it, on the online route (the login card
+ * outside the shell); its page errors are collected.
+ */
+export async function openOnlineRoute(browser, server, pageUrl) {
+  await server.control("reset");
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  await pointAtStandIn(context, server);
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  await page.goto(pageUrl);
+  await page.getByRole("button", { name: "velmora大世界联机" }).click();
+  return { context, page, errors };
+}
+
 /** Logs the stand-in's fixture account in through the lobby's own form. */
 export async function logInAsFixtureTrainer(page) {
   await page.locator("#auth-username").fill("kesh_trainer");

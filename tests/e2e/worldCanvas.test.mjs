@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { resolve } from "node:path";
 import { servedBrowser } from "./browser.mjs";
-import { pointAtStandIn, standInServer, logInAsFixtureTrainer } from "./standIn.mjs";
+import { logInAsFixtureTrainer, openOnlineRoute, standInServer } from "./standIn.mjs";
 
 const artefacts = resolve(import.meta.dirname, "../../test-artefacts/e2e");
 mkdirSync(artefacts, { recursive: true });
@@ -28,14 +28,7 @@ async function until(what, check) {
 const moves = async () => (await standIn.server.control("messages")).filter((m) => m.roomName === "world" && m.type === "move");
 
 test("in the world view, held arrow keys walk through the world room and a refusal's hint is a warning toast", async () => {
-  await standIn.server.control("reset");
-  const context = await suite.browser.newContext({ viewport: { width: 1280, height: 800 } });
-  await pointAtStandIn(context, standIn.server);
-  const page = await context.newPage();
-  const errors = [];
-  page.on("pageerror", (e) => errors.push(e.message));
-  await page.goto(suite.server.url);
-  await page.getByRole("button", { name: "velmora大世界联机" }).click();
+  const { context, page, errors } = await openOnlineRoute(suite.browser, standIn.server, suite.server.url);
   await logInAsFixtureTrainer(page);
   await page.getByRole("button", { name: "进入velmora大世界" }).click();
   await page.locator("canvas").waitFor();

@@ -1,14 +1,18 @@
 /** A labelled text input of the lobby's forms. */
 import type { InputHTMLAttributes } from "react";
+import { useRuleMessage } from "./ruleMessage";
 
 export interface FormFieldProps extends Omit<InputHTMLAttributes<HTMLInputElement>, "onChange" | "value" | "id"> {
   id: string;
   label: string;
   value: string;
   onChange(text: string): void;
+  /** what the browser says when the field breaks its constraints, in the label's words */
+  rule?: string;
 }
 
-export function FormField({ id, label, value, onChange, ...input }: FormFieldProps) {
+export function FormField({ id, label, value, onChange, rule, ...input }: FormFieldProps) {
+  const ruled = useRuleMessage(rule, value);
   return (
     <div className="flex flex-col gap-1">
       <label htmlFor={id} className="text-xs text-slate-300">
@@ -18,6 +22,7 @@ export function FormField({ id, label, value, onChange, ...input }: FormFieldPro
         id={id}
         value={value}
         onChange={(event) => onChange(event.target.value)}
+        {...ruled}
         className="rounded-md border border-slate-700 bg-slate-950 px-3 py-2 text-sm text-slate-100 placeholder:text-slate-500 focus:border-sky-500 focus:outline-none"
         {...input}
       />

@@ -1,4 +1,7 @@
-/** The dimmed layer under a dialog; a click on the layer itself (not the dialog) dismisses it. */
+/**
+ * The dimmed layer under a dialog; a click on the layer itself (not the dialog) dismisses it. The
+ * dialog hangs from a fixed top, so a change of its content never moves what is already drawn.
+ */
 import { useRef, type ReactNode } from "react";
 
 export interface ModalBackdropProps {
@@ -13,7 +16,7 @@ export function ModalBackdrop({ className, onDismiss, children }: ModalBackdropP
   const pressedInside = useRef(false);
   return (
     <div
-      className={`fixed inset-0 flex items-center justify-center bg-slate-950/75 ${className}`}
+      className={`fixed inset-0 flex items-start justify-center bg-slate-950/75 ${className} pt-[3vh]`}
       onMouseDown={(event) => {
         pressedInside.current = event.target !== event.currentTarget;
       }}

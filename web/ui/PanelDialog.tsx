@@ -1,4 +1,8 @@
-/** The frame of the game panels' dialogs: backdrop, card, title row, close button and error banner. */
+/**
+ * The frame of the game panels' dialogs: backdrop, card, title row, close button and error banner.
+ * The card keeps one size whatever its content, so nothing under the cursor moves when a list
+ * arrives or a banner comes and goes; the body scrolls inside it.
+ */
 import type { ReactNode } from "react";
 import { PixelIcon } from "./PixelIcon";
 import { ModalBackdrop } from "./ModalBackdrop";
@@ -29,7 +33,7 @@ export function PanelDialog(props: PanelDialogProps) {
         role="dialog"
         aria-modal="true"
         aria-label={props.label}
-        className={`landscape-compact-modal-card flex max-h-[92vh] w-full flex-col gap-3 overflow-y-auto rounded-xl border border-slate-700 bg-slate-900 p-4 text-slate-100 shadow-2xl ${props.widthClass ?? "max-w-3xl"}`}
+        className={`landscape-compact-modal-card flex h-[min(42rem,92vh)] w-full flex-col gap-3 overflow-hidden rounded-xl border border-slate-700 bg-slate-900 p-4 text-slate-100 shadow-2xl ${props.widthClass ?? "max-w-3xl"}`}
       >
         <header className="flex flex-wrap items-center gap-2 border-b border-slate-700 pb-2">
           <h2 className="flex items-center gap-2 text-lg font-semibold">{props.title}</h2>
@@ -51,7 +55,7 @@ export function PanelDialog(props: PanelDialogProps) {
             </button>
           </div>
         </header>
-        {props.children}
+        <div className="-mr-2 flex min-h-0 flex-col gap-3 overflow-y-auto pr-2">{props.children}</div>
       </div>
     </ModalBackdrop>
   );

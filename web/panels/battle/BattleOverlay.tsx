@@ -208,7 +208,7 @@ export function BattleOverlay({
   }
 
   return (
-    <div className="landscape-compact-battle fixed inset-0 z-40 flex items-center justify-center bg-slate-950/85 p-3">
+    <div className="landscape-compact-battle fixed inset-0 z-40 flex items-start justify-center bg-slate-950/85 p-3">
       <div
         role="dialog"
         aria-modal="true"

@@ -145,7 +145,8 @@ export function CreatureIndexModal(props: CreatureIndexModalProps) {
               ))}
             </select>
           </label>
-          {summaryLoading ? <p className="text-sm text-slate-400">正在同步图鉴记录...</p> : null}
+          {/* the line keeps its height when the sync ends, so the rows stay under the cursor */}
+          <p className="h-5 text-sm text-slate-400">{summaryLoading ? "正在同步图鉴记录..." : null}</p>
           <SpeciesList passing={passing} entries={entries} selected={selected} onSelect={setSelected} />
         </section>
         <section className="min-w-0">

@@ -132,12 +132,13 @@ export function RpgHubPanel(props: RpgHubPanelProps) {
   return (
     <>
       {openTab !== null ? (
+        // one size for every tab: the tab row and the close button stay where they were clicked
         <ModalBackdrop className="z-40 p-4" onDismiss={closeHub}>
           <div
             role="dialog"
             aria-modal="true"
             aria-label="RPG 中心"
-            className="flex max-h-[92vh] w-full max-w-5xl flex-col overflow-hidden rounded-2xl border border-slate-600 bg-slate-900 text-slate-100 shadow-2xl"
+            className="flex h-[min(42rem,92vh)] w-full max-w-5xl flex-col overflow-hidden rounded-2xl border border-slate-600 bg-slate-900 text-slate-100 shadow-2xl"
           >
             <div className="flex flex-wrap items-center gap-2 border-b border-slate-700 p-3">
               <div role="tablist" aria-label="RPG 中心" className="flex flex-1 flex-wrap gap-1">

@@ -52,6 +52,7 @@ export function AuthCard({ account, endpoint, onSubmit, onSaveEndpoint, onResetE
         <FormField
           id="auth-username"
           label="账号用户名（3–24 位字母/数字/下划线）"
+          rule="账号用户名需为 3–24 位字母/数字/下划线"
           required
           minLength={3}
           maxLength={24}
@@ -63,6 +64,7 @@ export function AuthCard({ account, endpoint, onSubmit, onSaveEndpoint, onResetE
         <FormField
           id="auth-password"
           label="登录密码（至少 8 位，服务端 Argon2id 哈希存储）"
+          rule="登录密码至少 8 位"
           type="password"
           required
           minLength={8}

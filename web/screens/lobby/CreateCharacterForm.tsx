@@ -34,6 +34,7 @@ export function CreateCharacterForm(props: CreateCharacterFormProps) {
       <FormField
         id="new-char-name"
         label="角色昵称（2–16 位中英文/数字）"
+        rule="角色昵称需为 2–16 位中英文/数字"
         required
         minLength={2}
         maxLength={16}
@@ -44,6 +45,7 @@ export function CreateCharacterForm(props: CreateCharacterFormProps) {
       <FormField
         id="new-char-rival"
         label="宿敌名称（1–16 位，默认tarek）"
+        rule="宿敌名称需为 1–16 位"
         minLength={1}
         maxLength={16}
         placeholder="tarek"

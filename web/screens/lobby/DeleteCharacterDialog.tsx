@@ -2,6 +2,7 @@
 import { ModalBackdrop } from "../../ui/ModalBackdrop";
 import type { Character } from "../../protocol/account";
 import { dangerButton, secondaryButton } from "../../ui/FormField";
+import { useRuleMessage } from "../../ui/ruleMessage";
 import { deletionConfirmed } from "./lobbyRules";
 
 export interface DeleteCharacterDialogProps {
@@ -16,6 +17,7 @@ export interface DeleteCharacterDialogProps {
 export function DeleteCharacterDialog(props: DeleteCharacterDialogProps) {
   const { character } = props;
   const canConfirm = !props.deleting && deletionConfirmed(props.confirmationText, character);
+  const ruled = useRuleMessage("请输入完整角色名以确认", props.confirmationText);
   return (
     <ModalBackdrop className="z-40 p-4" onDismiss={props.onClose}>
       <form
@@ -44,6 +46,7 @@ export function DeleteCharacterDialog(props: DeleteCharacterDialogProps) {
           placeholder={character.name}
           value={props.confirmationText}
           onChange={(event) => props.onConfirmationChange(event.target.value)}
+          {...ruled}
           className="rounded-md border border-slate-700 bg-slate-950 px-3 py-2 text-sm text-slate-100 placeholder:text-slate-500 focus:border-rose-500 focus:outline-none"
         />
         <div className="flex justify-end gap-2">

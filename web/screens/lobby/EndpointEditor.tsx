@@ -27,6 +27,7 @@ export function EndpointEditor({ endpoint, onSave, onReset }: EndpointEditorProp
       <FormField
         id="server-http-url"
         label="HTTP API 地址"
+        rule="HTTP API 地址需为以 http:// 或 https:// 开头的完整网址"
         type="url"
         required
         placeholder={buildDefaultEndpoint().httpBaseUrl}

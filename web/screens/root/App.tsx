@@ -15,7 +15,7 @@ import { useFeedback } from "../../ui/feedback";
 import { LobbyScreen } from "../lobby/LobbyScreen";
 import { isNativeRuntime } from "../../shell/nativeBridge";
 import { PageHeader } from "./PageHeader";
-import { ErrorBanner, HudHiddenButton, KickBanner, PreviewNotice, ToastNotice } from "./PageNotices";
+import { ErrorBanner, ErrorBannerSlot, HudHiddenButton, KickBanner, PreviewNotice, ToastNotice } from "./PageNotices";
 import { RomWizard } from "../wizard/RomWizard";
 import { SettingsModal } from "../settingsDialog/SettingsModal";
 import { StringPackEditor } from "../settingsDialog/StringPackEditor";
@@ -192,7 +192,11 @@ export function App() {
           <ToastNotice toast={feedback.toast} onClose={feedback.actions.clearToast} />
         </div>
       )}
-      {feedback.errorBanner !== undefined && <ErrorBanner text={feedback.errorBanner} />}
+      {inWorld ? (
+        feedback.errorBanner !== undefined && <ErrorBanner text={feedback.errorBanner} />
+      ) : (
+        <ErrorBannerSlot text={feedback.errorBanner} />
+      )}
       {screen === "rom_cache" && <RomScreen romCache={romCache} nativeRuntime={nativeRuntime} />}
       {screen === "online_lobby" && !snapshot && <LobbyScreen account={account} lobby={lobby} endpoint={endpoint} />}
       {screen === "online_lobby" && snapshot && (

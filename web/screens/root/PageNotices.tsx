@@ -41,6 +41,22 @@ export function ErrorBanner(props: { text: string }) {
   );
 }
 
+/**
+ * Outside the world the banner has a slot of its own, one banner line high, so the forms below stay
+ * under the cursor when it shows; a longer text spreads over them instead of pushing them down.
+ */
+export function ErrorBannerSlot(props: { text: string | undefined }) {
+  return (
+    <div className="relative h-[2.375rem] shrink-0">
+      {props.text !== undefined && (
+        <div className="absolute inset-x-0 top-0 z-20 rounded-md bg-slate-950 shadow-lg">
+          <ErrorBanner text={props.text} />
+        </div>
+      )}
+    </div>
+  );
+}
+
 export function KickBanner(props: { kick: SessionKickedMessage; onDismiss(): void }) {
   const { kick } = props;
   return (

@@ -40,6 +40,15 @@ function ToolButton(props: { icon?: HudIconKind; onClick(): void; children: stri
   );
 }
 
+/** A label of fixed width, so the buttons after it keep their places; a longer text ends in "…" and shows whole as its tooltip. */
+function FixedLabel(props: { className: string; text: string }) {
+  return (
+    <span title={props.text} className={`shrink-0 truncate ${props.className}`}>
+      {props.text}
+    </span>
+  );
+}
+
 export function WorldToolbar(props: WorldToolbarProps) {
   const { snapshot, rpgState, intents } = props;
   const me = snapshot.localPlayer;
@@ -50,8 +59,8 @@ export function WorldToolbar(props: WorldToolbarProps) {
   const guildLabel = withCount(guild ? `公会 [${guild.tag}]` : "公会 (G)", props.guildOverview?.incomingInvites.length);
   return (
     <nav aria-label="大世界工具栏" className="landscape-compact-toolbar flex flex-wrap items-center gap-2 rounded-lg bg-slate-900 p-2 text-sm text-slate-100">
-      <span className="font-semibold">{`${snapshot.mapBundle.name["zh-Hans"]} (${me?.x ?? 0}, ${me?.y ?? 0})`}</span>
-      <span className={connection.ok ? "text-emerald-300" : "text-amber-300"}>{connection.text}</span>
+      <FixedLabel className="w-48 font-semibold" text={`${snapshot.mapBundle.name["zh-Hans"]} (${me?.x ?? 0}, ${me?.y ?? 0})`} />
+      <FixedLabel className={`w-40 ${connection.ok ? "text-emerald-300" : "text-amber-300"}`} text={connection.text} />
       <LeadBadge
         leadSpeciesId={me?.leadSpeciesId ?? 0}
         leadIsShiny={me?.leadIsShiny ?? false}
