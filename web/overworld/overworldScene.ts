@@ -1,5 +1,5 @@
 /** The overworld on the 2D framework: the map, its NPCs, the players with labels, bubbles and followers. */
-import Phaser from "phaser";
+import Phaser from "./phaser.cjs";
 import type { WorldPlayer, WorldSnapshot } from "../net/worldSnapshot";
 import type { Direction } from "../protocol/enums";
 import type { MapBundle } from "../protocol/map";

@@ -9,6 +9,7 @@ import { build } from "vite";
 import { serveFolder } from "../browser.mjs";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
+import { phaserBuild } from "../../../vite.phaser.mjs";
 
 const repo = resolve(import.meta.dirname, "../../..");
 const assetOrigin = "http://local-asset.localhost/";
@@ -29,6 +30,7 @@ async function buildHarness(outDir) {
     base: "/",
     logLevel: "error",
     plugins: [react(), tailwindcss()],
+    ...phaserBuild,
     build: { outDir, emptyOutDir: true, modulePreload: false },
   });
 }

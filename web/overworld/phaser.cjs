@@ -1,0 +1,49 @@
+/**
+ * The 2D framework as the overworld uses it, built from its sources: the game loop, scenes,
+ * cameras, textures, keyboard input and the sprite, image, text, rectangle and circle objects,
+ * drawn by the WebGL renderer or, without WebGL, the canvas one. Physics, tilemaps, tweens,
+ * timers, the file loader, sound and the other game objects are left out; a member added here
+ * must be added with what it needs. Each member is evaluated on first use, so a page that never
+ * opens the overworld only parses it.
+ */
+"use strict";
+
+/** The scene plugins and game objects that a scene finds by name; each registers itself when evaluated. */
+function registerScenePlugins() {
+  require("phaser/src/events/EventEmitter");
+  require("phaser/src/cameras/2d/CameraManager");
+  require("phaser/src/gameobjects/GameObjectCreator");
+  require("phaser/src/gameobjects/GameObjectFactory");
+  require("phaser/src/scene/ScenePlugin");
+  require("phaser/src/gameobjects/DisplayList");
+  require("phaser/src/gameobjects/UpdateList");
+  require("phaser/src/input/InputPlugin");
+  require("phaser/src/input/keyboard/KeyboardPlugin");
+  require("phaser/src/gameobjects/image/ImageFactory");
+  require("phaser/src/gameobjects/sprite/SpriteFactory");
+  require("phaser/src/gameobjects/text/TextFactory");
+  require("phaser/src/gameobjects/shape/rectangle/RectangleFactory");
+  require("phaser/src/gameobjects/shape/arc/ArcFactory");
+}
+
+module.exports = {
+  AUTO: require("phaser/src/const").AUTO,
+  get Game() {
+    registerScenePlugins();
+    return require("phaser/src/core/Game");
+  },
+  get Scale() {
+    return require("phaser/src/scale");
+  },
+  get Scene() {
+    return require("phaser/src/scene/Scene");
+  },
+  get Scenes() {
+    return require("phaser/src/scene");
+  },
+  GameObjects: {
+    get Sprite() {
+      return require("phaser/src/gameobjects/sprite/Sprite");
+    },
+  },
+};
