@@ -1,7 +1,7 @@
 import { defineConfig } from "vite";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
-import { phaserBuild } from "./vite.phaser.mjs";
+import { sharedBuild } from "./vite.shared.mjs";
 
 // The shell embeds exactly four files: the page, the main script, its style sheet and the
 // lazily loaded window-control chunk ("window-<hash>.js", named after web/shell/window.ts).
@@ -9,8 +9,9 @@ export default defineConfig({
   root: "web",
   base: "/",
   publicDir: false,
-  plugins: [react(), tailwindcss()],
-  ...phaserBuild,
+  plugins: [react(), tailwindcss(), ...sharedBuild.plugins],
+  define: sharedBuild.define,
+  resolve: sharedBuild.resolve,
   build: {
     outDir: "../dist",
     emptyOutDir: true,

@@ -169,7 +169,6 @@ export class OverworldScene extends Phaser.Scene {
     this.events.once(Phaser.Scenes.Events.DESTROY, () => (this.running = false));
     this.cameras.main.setZoom(cameraZoom);
     this.cameras.main.setBackgroundColor(backgroundColor);
-    this.input.keyboard?.disableGlobalCapture();
     if (this.latestSnapshot) this.applySnapshot(this.latestSnapshot);
   }
 

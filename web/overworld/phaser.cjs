@@ -1,10 +1,11 @@
 /**
  * The 2D framework as the overworld uses it, built from its sources: the game loop, scenes,
- * cameras, textures, keyboard input and the sprite, image, text, rectangle and circle objects,
- * drawn by the WebGL renderer or, without WebGL, the canvas one. Physics, tilemaps, tweens,
- * timers, the file loader, sound and the other game objects are left out; a member added here
- * must be added with what it needs. Each member is evaluated on first use, so a page that never
- * opens the overworld only parses it.
+ * cameras, textures and the sprite, image, text, rectangle and circle objects, drawn by the WebGL
+ * renderer or, without WebGL, the canvas one. Physics, tilemaps, tweens, timers, the file loader,
+ * sound, the other game objects and the scene input plugin are left out (the overworld reads keys
+ * itself, web/overworld/inputManager.ts; without the plugin the framework captures none). A
+ * member added here must be added with what it needs. Each member is evaluated on first use, so
+ * a page that never opens the overworld only parses it.
  */
 "use strict";
 
@@ -17,8 +18,6 @@ function registerScenePlugins() {
   require("phaser/src/scene/ScenePlugin");
   require("phaser/src/gameobjects/DisplayList");
   require("phaser/src/gameobjects/UpdateList");
-  require("phaser/src/input/InputPlugin");
-  require("phaser/src/input/keyboard/KeyboardPlugin");
   require("phaser/src/gameobjects/image/ImageFactory");
   require("phaser/src/gameobjects/sprite/SpriteFactory");
   require("phaser/src/gameobjects/text/TextFactory");

@@ -9,7 +9,7 @@ import { build } from "vite";
 import { serveFolder } from "../browser.mjs";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
-import { phaserBuild } from "../../../vite.phaser.mjs";
+import { sharedBuild } from "../../../vite.shared.mjs";
 
 const repo = resolve(import.meta.dirname, "../../..");
 const assetOrigin = "http://local-asset.localhost/";
@@ -29,8 +29,9 @@ async function buildHarness(outDir) {
     root: import.meta.dirname,
     base: "/",
     logLevel: "error",
-    plugins: [react(), tailwindcss()],
-    ...phaserBuild,
+    plugins: [react(), tailwindcss(), ...sharedBuild.plugins],
+    define: sharedBuild.define,
+    resolve: sharedBuild.resolve,
     build: { outDir, emptyOutDir: true, modulePreload: false },
   });
 }
