@@ -4,8 +4,9 @@
  * renderer or, without WebGL, the canvas one. Physics, tilemaps, tweens, timers, the file loader,
  * sound, the other game objects and the scene input plugin are left out (the overworld reads keys
  * itself, web/overworld/inputManager.ts; without the plugin the framework captures none). A
- * member added here must be added with what it needs. Each member is evaluated on first use, so
- * a page that never opens the overworld only parses it.
+ * member added here must be added with what it needs. Each member is evaluated on first use, or
+ * once the page is idle after its first screen, so neither the first screen nor entering the
+ * world waits for it.
  */
 "use strict";
 
@@ -25,24 +26,39 @@ function registerScenePlugins() {
   require("phaser/src/gameobjects/shape/arc/ArcFactory");
 }
 
+const game = () => {
+  registerScenePlugins();
+  return require("phaser/src/core/Game");
+};
+const scale = () => require("phaser/src/scale");
+const scene = () => require("phaser/src/scene/Scene");
+const scenes = () => require("phaser/src/scene");
+const sprite = () => require("phaser/src/gameobjects/sprite/Sprite");
+
+/** The first screen is drawn well within this after the main script runs. */
+const firstScreenMs = 500;
+if (typeof window !== "undefined") {
+  const idle = window.requestIdleCallback ?? ((work) => setTimeout(work, 0));
+  setTimeout(() => idle(() => [game, scale, scene, scenes, sprite].forEach((member) => member())), firstScreenMs);
+}
+
 module.exports = {
   AUTO: require("phaser/src/const").AUTO,
   get Game() {
-    registerScenePlugins();
-    return require("phaser/src/core/Game");
+    return game();
   },
   get Scale() {
-    return require("phaser/src/scale");
+    return scale();
   },
   get Scene() {
-    return require("phaser/src/scene/Scene");
+    return scene();
   },
   get Scenes() {
-    return require("phaser/src/scene");
+    return scenes();
   },
   GameObjects: {
     get Sprite() {
-      return require("phaser/src/gameobjects/sprite/Sprite");
+      return sprite();
     },
   },
 };
