@@ -14,8 +14,9 @@ build: setup
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# The stand-in game server is started for the window unless a server already listens on its port.
 run: build
-	@$(BUILD)/game-varnok
+	@bash scripts/run.sh $(BUILD)/game-varnok
 
 build-sanitize: setup
 	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARNOK_SANITIZE=ON >/dev/null

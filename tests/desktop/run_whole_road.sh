@@ -64,6 +64,10 @@ check(r.get("done") == STAGES, f"the road stopped: {r.get('done')}")
 check(r.get("typedAccount") == ["keshroad", "hunter2222"] and r.get("createdName") == "kesh7",
       f"the typed texts did not arrive: {r.get('typedAccount')} {r.get('createdName')}")
 check(r.get("worldEntry", {}).get("roomName") == "world", f"no world session at the stand-in: {r.get('worldEntry')}")
+# The sample set's roof: BGR555 (27, 8, 6), each channel widened to 8 bits.
+known = r.get("knownCell") or {}
+check(known.get("exact") is True and known.get("expected") == "222,66,49",
+      f"the known roof cell of the first map does not show its metatile's colour: {known}")
 check([r.get(k) for k in ("themeAfterSave", "storedTheme", "themeAfterReload", "radioAfterReload")]
       == [True, "high_contrast", True, "true"], f"the saved setting was not kept: {r}")
 check(r.get("chatSent", {}).get("content") == "hello velmora" and r.get("composerAfterSend") == "",

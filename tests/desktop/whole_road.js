@@ -66,14 +66,18 @@ const imageOf = (src) => new Promise((resolve, reject) => {
   image.onerror = () => reject(new Error(`cannot load ${src.slice(0, 80)}`));
   image.src = src;
 });
-/** RGB of each opaque pixel of a part of an image, 5 bits a channel (the renderer may round). */
-const colours = (image, [x, y, w, h]) => {
+/** The RGBA bytes of a part of an image. */
+const imageData = (image, [x, y, w, h]) => {
   const canvas = document.createElement("canvas");
   canvas.width = w;
   canvas.height = h;
   const context = canvas.getContext("2d");
   context.drawImage(image, x, y, w, h, 0, 0, w, h);
-  const data = context.getImageData(0, 0, w, h).data;
+  return context.getImageData(0, 0, w, h).data;
+};
+/** RGB of each opaque pixel of a part of an image, 5 bits a channel (the renderer may round). */
+const colours = (image, part) => {
+  const data = imageData(image, part);
   const out = [];
   for (let i = 0; i < data.length; i += 4) {
     if (data[i + 3] === 255) out.push(((data[i] >> 3) << 10) | ((data[i + 1] >> 3) << 5) | (data[i + 2] >> 3));
@@ -95,6 +99,37 @@ const tilesDrawn = async () => {
   const distinct = new Set(matching).size;
   return { drawn: share > 0.5 && distinct >= 8, share: Math.round(share * 1000) / 1000, distinct,
     atlas: atlasUrl.split("/").pop(), canvas: part };
+};
+/** Every pixel's exact RGB in a part of an image, as "r,g,b". */
+const pixelsOf = (image, part) => {
+  const data = imageData(image, part);
+  const out = [];
+  for (let i = 0; i < data.length; i += 4) out.push(`${data[i]},${data[i + 1]},${data[i + 2]}`);
+  return out;
+};
+/**
+ * One cell of the first map whose metatile the sample set draws as a flat colour with a one-pixel
+ * edge: a roof cell of the house at (4, 4), three columns right of and two rows above the start
+ * tile. The camera centres the player's tile, magnified by the scene's zoom.
+ */
+const knownCell = { x: 8, y: 5, metatileId: 40, start: [5, 7] };
+const cameraZoom = 2.5;
+const knownCellShown = async () => {
+  const atlasUrl = JSON.parse(loads).find(([uri, status]) => uri.endsWith("_bottom.webp") && status === 200)?.[0];
+  const atlas = await imageOf(atlasUrl);
+  const id = knownCell.metatileId;
+  const [expected] = pixelsOf(atlas, [(id % 16) * 16 + 8, Math.floor(id / 16) * 16 + 8, 1, 1]);
+  const canvas = worldCanvas();
+  const box = canvas.getBoundingClientRect();
+  const cell = 16 * cameraZoom * (box.width / canvas.width);
+  const centre = [box.left + box.width / 2 + (knownCell.x - knownCell.start[0]) * cell,
+    box.top + box.height / 2 + (knownCell.y - knownCell.start[1]) * cell];
+  // The cell inside its edge: 60 per cent of its side around its centre.
+  const side = Math.floor(cell * 0.6);
+  const part = [Math.round(centre[0] - side / 2), Math.round(centre[1] - side / 2), side, side];
+  const shown = pixelsOf(await imageOf(`data:image/png;base64,${snapshot}`), part);
+  const others = [...new Set(shown.filter((c) => c !== expected))];
+  return { exact: shown.length > 0 && others.length === 0, expected, others: others.slice(0, 5), part };
 };
 const battleDialog = () => document.querySelector('[role="dialog"][aria-label="战斗"]');
 const chatPanel = () => document.querySelector('[aria-label="聊天"]');
@@ -200,6 +235,13 @@ const steps = [
       return snapshotOf("world");
     }
     if (!road.seen.tiles.drawn) throw new Error(`the canvas shows no baked tiles: ${JSON.stringify(road.seen.tiles)}`);
+    if (String(road.seen.startTile) !== String(knownCell.start)) throw new Error(`the start tile was ${road.seen.startTile}`);
+    road.seen.knownCell = await knownCellShown();
+    if (!road.seen.knownCell.exact && tries < 40) {
+      road.step -= 1;
+      return snapshotOf("world");
+    }
+    if (!road.seen.knownCell.exact) throw new Error(`the known cell shows other colours: ${JSON.stringify(road.seen.knownCell)}`);
     stageDone("first frame");
   },
   // A step down: the page predicts it, the server judges it and its state moves the player.
@@ -307,7 +349,11 @@ const steps = [
     road.seen.passwordAfterLogout = document.querySelector("#auth-password").value;
     stageDone("logout");
     header("5 卡带缓存自检 (已就绪)").click();
-    (await until(() => button("清理缓存并重新导入"), 5000, "the cache panel")).click();
+    await until(() => button("清理缓存并重新导入"), 5000, "the cache panel");
+    return snapshotOf("cache-panel");
+  },
+  async () => {
+    button("清理缓存并重新导入").click();
     await until(() => buttons().filter((b) => b.textContent === "选择本地 ROM").length === 5, 10000, "the wizard after clearing");
     stageDone("clear cache");
     return snapshotOf("wizard-again");

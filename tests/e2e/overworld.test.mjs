@@ -100,11 +100,12 @@ const composedColors = (texels) =>
 const canvasBox = () => page.locator("canvas").boundingBox();
 const near = (a, b) => a.slice(0, 3).every((v, i) => Math.abs(v - b[i]) <= 6);
 
-/** World texel centres over a tile: 4 × 4 samples. */
-function tileTexels(tx, ty) {
+/** World texel centres inside a tile's edge: 4 × 4 samples, or `per` × `per`. */
+function tileTexels(tx, ty, per = 4) {
   const points = [];
-  for (let i = 0; i < 4; i += 1) {
-    for (let j = 0; j < 4; j += 1) points.push([(tx + 12) * 16 + 2 + i * 4, (ty + 9) * 16 + 2 + j * 4]);
+  const step = 12 / (per - 1);
+  for (let i = 0; i < per; i += 1) {
+    for (let j = 0; j < per; j += 1) points.push([(tx + 12) * 16 + 2 + Math.round(i * step), (ty + 9) * 16 + 2 + Math.round(j * step)]);
   }
   return points;
 }
@@ -173,11 +174,15 @@ test("another player appears, walks to a new tile and leaves", async () => {
 
 test("the canopy layer is drawn over the characters", async () => {
   await show([local]);
-  const [tx, ty] = [9, 9];
+  // A tree of the town's left edge, in a normal layer so that its leaves (with gaps) are drawn
+  // over the characters.
+  const [tx, ty] = [0, 9];
+  const leafy = { ...bundle, contentHash: "c0ffee00leafy", layerTypeGrid: bundle.layerTypeGrid.map((t, i) => (i === ty * bundle.width + tx ? 0 : t)) };
+  await show([local], {}, leafy);
   const texels = tileTexels(tx, ty);
   const { colors, underCanopy } = await composedColors(texels);
   assert.ok(underCanopy.filter(Boolean).length >= 8, "the sample town's canopy hardly covers the tile");
-  await show([local, worldPlayer("other", { name: "伊芙拉", x: tx, y: ty })]);
+  await show([local, worldPlayer("other", { name: "伊芙拉", x: tx, y: ty })], {}, leafy);
   await page.waitForTimeout(500);
   const box = await canvasBox();
   const seen = await screenColors("under-canopy", texels.map(([x, y]) => toScreen(x + 0.5, y + 0.5, box)));
@@ -309,8 +314,9 @@ test("a map drawn with placeholders before a bake shows the atlas after the cach
  */
 async function cameraTile(name, [a, b]) {
   const [dx, dy] = [(b.x - a.x) * 16, (b.y - a.y) * 16];
+  // Flat tiles tell the camera's tile only where neighbouring tiles differ: sample each tile densely.
   const texels = [];
-  for (let ty = 2; ty < 13; ty += 1) for (let tx = -4; tx < 16; tx += 1) texels.push(...tileTexels(tx, ty));
+  for (let ty = 2; ty < 13; ty += 1) for (let tx = -4; tx < 20; tx += 1) texels.push(...tileTexels(tx, ty, 6));
   const shifted = (sign) => texels.map(([x, y]) => [x + sign * dx, y + sign * dy]);
   const [here, ahead, behind] = await Promise.all([texels, shifted(1), shifted(-1)].map(async (points) => (await composedColors(points)).colors));
   const tellingIndices = texels.map((_, i) => i).filter((i) => !near(here[i], ahead[i]) && !near(here[i], behind[i]));

@@ -10,9 +10,13 @@ import { contract, installFakeShell } from "./fakeShell.mjs";
 const root = resolve(import.meta.dirname, "../..");
 const endpointOverrideKey = "game-varnok:server-endpoint-override:v1";
 
-/** Starts `tests/server/main.ts --port 0` and resolves with the URLs of its first output line. */
-export async function startStandIn() {
-  const child = spawn(process.execPath, [resolve(root, "node_modules/tsx/dist/cli.mjs"), "tests/server/main.ts", "--port", "0"], {
+/**
+ * Starts `tests/server/main.ts --port 0` and resolves with the URLs of its first output line; with
+ * `keep`, the stand-in keeps what the page does instead of answering from its fixtures.
+ */
+export async function startStandIn({ keep = false } = {}) {
+  const args = ["tests/server/main.ts", "--port", "0", ...(keep ? ["--keep"] : [])];
+  const child = spawn(process.execPath, [resolve(root, "node_modules/tsx/dist/cli.mjs"), ...args], {
     cwd: root,
     stdio: ["ignore", "pipe", "inherit"],
   });
@@ -49,10 +53,10 @@ export async function waitFor(what, check) {
 }
 
 /** Registers a suite's stand-in server, started before its tests and stopped after them. */
-export function standInServer() {
+export function standInServer(options) {
   const holder = {};
   before(async () => {
-    holder.server = await startStandIn();
+    holder.server = await startStandIn(options);
   });
   after(async () => {
     await holder.server?.stop();

@@ -55,6 +55,10 @@ export function characterFixture() {
   };
 }
 
+/** The fixture's shape with any text in its fields, for characters made at run time. */
+type Loose<T> = T extends string ? string : T extends object ? { [K in keyof T]: Loose<T[K]> } : T;
+export type CharacterRecord = Loose<ReturnType<typeof characterFixture>>;
+
 export function authResponseFixture() {
   return {
     accessToken,

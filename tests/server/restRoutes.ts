@@ -11,6 +11,8 @@ export interface RestRequest {
   readonly query: URLSearchParams;
   /** the parsed JSON body, or undefined when there was none or it was not JSON */
   readonly body: unknown;
+  /** the request's authorization header */
+  readonly authorization?: string;
 }
 
 export interface RestAnswer {
@@ -21,8 +23,8 @@ export interface RestAnswer {
 
 /** What the answers may depend on beyond the request itself. */
 export interface RestContext {
-  /** world entry; the stand-in server supplies it */
-  enterWorld(request: RestRequest): Promise<RestAnswer>;
+  /** world entry, as the given character (the fixture's when absent); the stand-in server supplies it */
+  enterWorld(request: RestRequest, character?: fixtures.CharacterRecord): Promise<RestAnswer>;
   pollQueue(ticketId: string): RestAnswer;
   leaveQueue(ticketId: string): RestAnswer;
   /** the map bundle of "GET /api/v1/maps/{mapId}" */
@@ -87,9 +89,13 @@ function decodePart(segment: string): string {
 }
 
 /** The route and its captured path parts, or undefined. */
-export function matchRoute(method: string, path: string): { route: RestRoute; params: Record<string, string> } | undefined {
+export function matchRoute(
+  method: string,
+  path: string,
+  routes: readonly RestRoute[] = restRoutes,
+): { route: RestRoute; params: Record<string, string> } | undefined {
   const segments = path.split("/");
-  for (const route of restRoutes) {
+  for (const route of routes) {
     const wanted = route.pattern.split("/");
     if (route.method !== method || wanted.length !== segments.length) continue;
     const params: Record<string, string> = {};

@@ -10,10 +10,11 @@ import type { AddressInfo } from "node:net";
 import { matchMaker, Server } from "@colyseus/core";
 import { WebSocketTransport } from "@colyseus/ws-transport";
 import { WebSocket as NodeWebSocket } from "ws";
-import { accessToken, characterFixture, queueStatusFixture, queueTicketFixture } from "./fixtures";
+import { accessToken, characterFixture, queueStatusFixture, queueTicketFixture, type CharacterRecord } from "./fixtures";
 import { errorEnvelope, matchRoute, type RestAnswer, type RestContext, type RestRequest } from "./restRoutes";
 import { defineBattleRoom, startBattle, type BattleRoom, type BattleStateChange } from "./battleRoom";
 import { controlPathPrefix, runControlCommand } from "./control";
+import { KeptWorld, keptRoutes } from "./keptWorld";
 import { MapBook } from "./mapBook";
 import { RoomRegistry, type LoggedRoomLeave, type LoggedRoomMessage, type StandInRoomName } from "./roomRegistry";
 import {
@@ -175,8 +176,8 @@ function fieldOf(body: unknown, key: string): unknown {
 }
 
 /** A seat in the world room of the entered character's map and channel. */
-async function admit(body: unknown, maps: MapBook): Promise<RestAnswer> {
-  const { id, mapId, accountId, name, avatarPreset, x, y, facing, gold, leadVarnok } = characterFixture();
+async function admit(body: unknown, maps: MapBook, character: CharacterRecord = characterFixture()): Promise<RestAnswer> {
+  const { id, mapId, accountId, name, avatarPreset, x, y, facing, gold, leadVarnok } = character;
   const channelId = typeof fieldOf(body, "preferredChannelId") === "number" ? (fieldOf(body, "preferredChannelId") as number) : 1;
   const characterId = String(fieldOf(body, "characterId") ?? id);
   const player = { characterId, accountId, name, avatarPreset, x, y, facing, gold, leadSpeciesId: leadVarnok.speciesId };
@@ -200,7 +201,17 @@ function provideWebSocketGlobal(): void {
   scope.WebSocket ??= NodeWebSocket;
 }
 
-export async function startStandInServer(options: { port?: number } = {}): Promise<StandInServer> {
+export interface StandInOptions {
+  /** 0 or absent: an ephemeral port */
+  readonly port?: number;
+  /**
+   * Keeps what clients do, for trying the program by hand: accounts, characters, chat delivered to
+   * the room, battles played out by the actions sent. Without it every answer is a fixture's.
+   */
+  readonly keep?: boolean;
+}
+
+export async function startStandInServer(options: StandInOptions = {}): Promise<StandInServer> {
   provideWebSocketGlobal();
   const requests: RecordedRequest[] = [];
   const registry = new RoomRegistry();
@@ -210,14 +221,19 @@ export async function startStandInServer(options: { port?: number } = {}): Promi
   let queue = new QueueBook();
   let serverFull = false;
   let worldReadyWithheld = false;
+  const kept = options.keep ? new KeptWorld() : undefined;
+  const routesKept = kept ? keptRoutes(kept) : [];
 
-  const enterWorld = (request: RestRequest): Promise<RestAnswer> => {
+  const enterWorld = (request: RestRequest, character?: CharacterRecord): Promise<RestAnswer> => {
     const next = entryAnswers.shift();
     if (next === "queue") return Promise.resolve(queue.issue());
-    if (next === "seat") return admit(request.body, maps);
+    if (next === "seat") return admit(request.body, maps, character);
     if (next) return Promise.resolve(next);
-    return serverFull && !queue.isReady(fieldOf(request.body, "queueTicketId")) ? Promise.resolve(queue.issue()) : admit(request.body, maps);
+    return serverFull && !queue.isReady(fieldOf(request.body, "queueTicketId"))
+      ? Promise.resolve(queue.issue())
+      : admit(request.body, maps, character);
   };
+  const authorised = (authorization: string | undefined) => authorization === `Bearer ${accessToken}` || kept?.holder(authorization) !== undefined;
   const context: RestContext = {
     enterWorld,
     pollQueue: (ticketId) => queue.poll(ticketId),
@@ -243,7 +259,7 @@ export async function startStandInServer(options: { port?: number } = {}): Promi
     addPlayer: (player, sessionId) => addBystander(worldClient(sessionId), player),
     transfer: (targetMapId, transferOptions, sessionId) =>
       sendMapTransfer({ registry, maps }, worldClient(sessionId), targetMapId, transferOptions),
-    startBattle: (sessionId, change) => startBattle(worldClient(sessionId), change),
+    startBattle: (sessionId, change) => startBattle(worldClient(sessionId), change, kept !== undefined),
     finishBattle: (sessionId, close) => {
       const seated = sessionId ? registry.find(sessionId) : registry.latest("battle");
       return (seated.room as BattleRoom).finish(close);
@@ -275,12 +291,13 @@ export async function startStandInServer(options: { port?: number } = {}): Promi
     requests.push({ method, url, headers: request.headers, bodyText });
     const next = scripted.shift();
     if (next) return send(response, next);
-    const matched = matchRoute(method, path);
+    const matched = matchRoute(method, path, routesKept) ?? matchRoute(method, path);
     if (!matched) return send(response, errorEnvelope(404, "NOT_FOUND", "未知接口"));
-    if (matched.route.authorised && request.headers.authorization !== `Bearer ${accessToken}`) {
+    const authorization = request.headers.authorization;
+    if (matched.route.authorised && !authorised(authorization)) {
       return send(response, errorEnvelope(401, "UNAUTHORIZED", "访问令牌无效或已过期"));
     }
-    const restRequest: RestRequest = { params: matched.params, query: new URLSearchParams(query), body: parseJson(bodyText) };
+    const restRequest: RestRequest = { params: matched.params, query: new URLSearchParams(query), body: parseJson(bodyText), authorization };
     const answer = await matched.route.answer(restRequest, context);
     send(response, answer.json === undefined ? { status: answer.status } : { status: answer.status, json: answer.json });
   }
@@ -297,7 +314,8 @@ export async function startStandInServer(options: { port?: number } = {}): Promi
       });
     },
   });
-  server.define("world", defineWorldRoom({ registry, maps, worldReadyWithheld: () => worldReadyWithheld })).filterBy(["mapId", "channelId"]);
+  const worldContext = { registry, maps, keep: kept !== undefined, worldReadyWithheld: () => worldReadyWithheld };
+  server.define("world", defineWorldRoom(worldContext)).filterBy(["mapId", "channelId"]);
   server.define("battle", defineBattleRoom(registry));
   await server.listen(options.port ?? 0, "127.0.0.1");
 

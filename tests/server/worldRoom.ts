@@ -9,6 +9,7 @@ import { MapSchema, schema, t, type SchemaType } from "@colyseus/schema";
 import { Direction } from "../../web/protocol/enums";
 import { readFields } from "../../web/protocol/receipt";
 import type { MapBundle } from "../../web/protocol/map";
+import { ChatChannelOrAlias, normalizeChatChannel } from "../../web/protocol/chat";
 import { evaluateStep, followerAfterStep } from "../../web/overworld/movement";
 import type { MapBook } from "./mapBook";
 import type { RoomRegistry, SeatedClient } from "./roomRegistry";
@@ -53,10 +54,14 @@ export interface WorldSeatOptions {
 export interface WorldRoomContext {
   readonly registry: RoomRegistry;
   readonly maps: MapBook;
+  /** chat is delivered to everyone in the room, the sender included */
+  readonly keep?: boolean;
   /** while true, a joining client is seated without "world_ready" */
   readonly worldReadyWithheld?: () => boolean;
 }
 
+/** The longest chat line the room passes on. */
+const maxChatLength = 256;
 /** Seconds a dropped client may take to resume its seat. */
 const reconnectionWindowSeconds = 20;
 /** Close codes of a lost connection, as the room client counts them; any other close ends the seat. */
@@ -155,6 +160,7 @@ export function defineWorldRoom(context: WorldRoomContext) {
   return class WorldRoom extends Room<{ state: WorldState }> {
     mapId = "";
     channelId = 1;
+    private chatSeq = 0;
 
     onCreate(options: WorldSeatOptions) {
       this.mapId = options.mapId;
@@ -164,6 +170,7 @@ export function defineWorldRoom(context: WorldRoomContext) {
       this.onMessage("*", (client: Client, type: string | number, message: unknown) => {
         context.registry.record("world", this, client, type, message);
         if (type === "move") void this.judgeStep(client, message);
+        if (type === "chat_send" && context.keep) this.deliverChat(client, message);
       });
     }
 
@@ -226,6 +233,26 @@ export function defineWorldRoom(context: WorldRoomContext) {
       // Crossing an edge keeps the player on the clamped tile it stood on; entering a warp moves it.
       const crossedEdge = step.nextX === before.x && step.nextY === before.y;
       if (step.willTransferMap) await this.transferThrough(client, bundle, step, crossedEdge ? direction : undefined);
+    }
+
+    /** A line sent on any channel reaches everyone on the map and channel, its sender too. */
+    private deliverChat(client: Client, raw: unknown): void {
+      const player = this.state.players.get(client.sessionId);
+      const body = readFields(raw);
+      const content = body.text("content", "");
+      if (!player || content.length === 0 || content.length > maxChatLength) return;
+      this.chatSeq += 1;
+      this.broadcast("chat_message", {
+        id: `chat-${this.roomId}-${this.chatSeq}`,
+        channel: normalizeChatChannel(body.member("channel", ChatChannelOrAlias, "normal")),
+        senderCharacterId: player.characterId,
+        senderName: player.name,
+        senderRole: "player",
+        mapId: this.mapId,
+        channelId: this.channelId,
+        content,
+        sentAtEpochMs: Date.now(),
+      });
     }
 
     private refuseStep(client: Client, player: WorldPlayerState, seq: number, reason: string, messageKey?: string): void {
