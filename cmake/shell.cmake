@@ -40,7 +40,8 @@ varnok_generate(${VARNOK_GENERATED_DIR}/front_end_assets.cpp
   COMMAND sh ${CMAKE_SOURCE_DIR}/cmake/build_front_end.sh $<TARGET_FILE:embed_front_end>
           ${VARNOK_GENERATED_DIR}/front_end_assets.cpp
   DEPENDS ${VARNOK_WEB_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/build_front_end.sh ${CMAKE_SOURCE_DIR}/package.json
-          ${CMAKE_SOURCE_DIR}/package-lock.json ${CMAKE_SOURCE_DIR}/vite.config.ts ${CMAKE_SOURCE_DIR}/tsconfig.json)
+          ${CMAKE_SOURCE_DIR}/package-lock.json ${CMAKE_SOURCE_DIR}/vite.config.ts ${CMAKE_SOURCE_DIR}/vite.shared.mjs
+          ${CMAKE_SOURCE_DIR}/tsconfig.json)
 
 set(VARNOK_INJECTED_SCRIPTS ${CMAKE_SOURCE_DIR}/src/platform/scripts/bridge.js
   ${CMAKE_SOURCE_DIR}/src/platform/scripts/media_source_shim.js)

@@ -19,6 +19,10 @@
 // handed to the next round as argument "snapshot" (the PNG in base64); "reload": true, the page
 // is reloaded and the next round runs once it has loaded. An answer without "next" ends the road.
 // Every round also gets argument "loads", the JSON text of the "local-asset" answers so far.
+// With VARNOK_PROBE_EARLY_SCRIPT (a file) that script is injected into the program's pages at
+// document start, after the shell's own scripts and before any page script, and the result gets
+// "resources": [uri, requested, finished] for every resource of the program's own pages (ms since
+// the epoch; the page cannot time them itself, since its own scheme gives no resource timing).
 
 #include <X11/extensions/XTest.h>
 #include <gdk/gdkx.h>
@@ -224,9 +228,28 @@ std::string quoted(const char* text) {
     return out + "\"";
 }
 
+std::string resource_times;
+
+double epoch_ms() { return static_cast<double>(g_get_real_time()) / 1000.0; }
+
+void on_resource_load_started_timed(WebKitWebView*, WebKitWebResource* resource, WebKitURIRequest*, gpointer) {
+    const char* uri = webkit_web_resource_get_uri(resource);
+    if (g_str_has_prefix(uri, "local-asset:")) return;
+    auto* requested = new double(epoch_ms());
+    g_signal_connect_data(resource, "finished", G_CALLBACK(+[](WebKitWebResource* r, gpointer data) {
+                              resource_times += std::string(resource_times.empty() ? "" : ",") + "[" +
+                                                quoted(webkit_web_resource_get_uri(r)) + "," +
+                                                std::to_string(*static_cast<double*>(data)) + "," +
+                                                std::to_string(epoch_ms()) + "]";
+                          }),
+                          requested, +[](gpointer data, GClosure*) { delete static_cast<double*>(data); },
+                          GConnectFlags{});
+}
+
 void print_road(GtkWidget* view, const std::string& snapshot) {
-    std::printf("ROAD {\"page\":%s,\"loads\":[%s],\"dialogs\":[%s]%s}\n", road_page.c_str(), asset_loads.c_str(),
-                dialogs_seen.c_str(), snapshot.c_str());
+    const std::string resources = resource_times.empty() ? "" : ",\"resources\":[" + resource_times + "]";
+    std::printf("ROAD {\"page\":%s,\"loads\":[%s],\"dialogs\":[%s]%s%s}\n", road_page.c_str(), asset_loads.c_str(),
+                dialogs_seen.c_str(), snapshot.c_str(), resources.c_str());
     std::fflush(stdout);
     gtk_window_close(GTK_WINDOW(gtk_widget_get_toplevel(view)));
 }
@@ -552,6 +575,27 @@ gboolean on_load_changed(GSignalInvocationHint*, guint, const GValue* params, gp
     return FALSE;  // once
 }
 
+// The view gets its parent before the program navigates it, so the script is in place for the
+// first page.
+gboolean on_parent_set(GSignalInvocationHint*, guint, const GValue* params, gpointer source) {
+    GObject* widget = G_OBJECT(g_value_get_object(&params[0]));
+    if (!WEBKIT_IS_WEB_VIEW(widget)) return TRUE;
+    WebKitUserScript* script = webkit_user_script_new(static_cast<const gchar*>(source), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(WEBKIT_WEB_VIEW(widget)), script);
+    webkit_user_script_unref(script);
+    g_signal_connect(widget, "resource-load-started", G_CALLBACK(on_resource_load_started_timed), nullptr);
+    return TRUE;
+}
+
+void inject_early_script() {
+    const char* path = g_getenv("VARNOK_PROBE_EARLY_SCRIPT");
+    gchar* source = nullptr;
+    if (path == nullptr || !g_file_get_contents(path, &source, nullptr, nullptr)) return;
+    g_type_class_ref(GTK_TYPE_WIDGET);
+    g_signal_add_emission_hook(g_signal_lookup("parent-set", GTK_TYPE_WIDGET), 0, on_parent_set, source, g_free);
+}
+
 }  // namespace
 
 extern "C" G_MODULE_EXPORT void gtk_module_init(gint*, gchar***) {
@@ -561,6 +605,7 @@ extern "C" G_MODULE_EXPORT void gtk_module_init(gint*, gchar***) {
     g_signal_add_emission_hook(g_signal_lookup("load-changed", WEBKIT_TYPE_WEB_VIEW), 0, on_load_changed, nullptr,
                                nullptr);
     load_dialog_answers();
+    inject_early_script();
     if (const char* folder = g_getenv("VARNOK_PROBE_STEPS")) {
         steps.folder = folder;
         const char* carry = g_getenv("VARNOK_PROBE_CARRY");

@@ -23,6 +23,11 @@ describe("generated files", () => {
 describe("offlineGameDatabase", () => {
   const db = offlineGameDatabase;
 
+  it("holds the generated tables unchanged", () => {
+    const generated = JSON.parse(readFileSync(new URL("./generated/offlineGameDatabase.json", import.meta.url), "utf8"));
+    expect({ species: db.species, moves: db.moves, abilities: db.abilities, items: db.items }).toEqual(generated);
+  });
+
   it("has the fixed header fields", () => {
     expect([db.schemaVersion, db.sourceMode, db.maxSpeciesId]).toEqual([1, "external_offline_sources", 649]);
   });

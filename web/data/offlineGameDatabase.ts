@@ -1,6 +1,7 @@
 /** The embedded species, moves, abilities, items and system messages (rows from tools/gen-game-data.mjs). */
 import type { LocalizedText } from "../protocol/map";
-import generated from "./generated/offlineGameDatabase.json";
+import generated from "./generated/offlineGameDatabase.json?tables";
+import { lazyTables } from "./packedTables";
 import { systemMessages } from "./systemMessages";
 
 export interface SpeciesRecord {
@@ -68,15 +69,26 @@ export interface OfflineGameDatabase {
 }
 
 type GeneratedRows = Pick<OfflineGameDatabase, "species" | "moves" | "abilities" | "items">;
-const rows = generated as unknown as GeneratedRows;
+/** Each table is read when first asked for: the first screens need few of them. */
+const table = lazyTables(generated as Readonly<Record<keyof GeneratedRows, string>>) as <Name extends keyof GeneratedRows>(
+  name: Name,
+) => GeneratedRows[Name];
 
 export const offlineGameDatabase: OfflineGameDatabase = {
   schemaVersion: 1,
   sourceMode: "external_offline_sources",
   maxSpeciesId: 649,
-  species: rows.species,
-  moves: rows.moves,
-  abilities: rows.abilities,
-  items: rows.items,
+  get species() {
+    return table("species");
+  },
+  get moves() {
+    return table("moves");
+  },
+  get abilities() {
+    return table("abilities");
+  },
+  get items() {
+    return table("items");
+  },
   systemMessages,
 };

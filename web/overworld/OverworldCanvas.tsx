@@ -1,5 +1,5 @@
 /** The overworld scene in the page: one game per mount, fed by props. */
-import Phaser from "phaser";
+import Phaser from "./phaser.cjs";
 import { useEffect, useRef, useState, type RefObject } from "react";
 import type { WorldSnapshot } from "../net/worldSnapshot";
 import type { Direction } from "../protocol/enums";

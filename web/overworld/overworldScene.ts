@@ -1,5 +1,5 @@
 /** The overworld on the 2D framework: the map, its NPCs, the players with labels, bubbles and followers. */
-import Phaser from "phaser";
+import Phaser from "./phaser.cjs";
 import type { WorldPlayer, WorldSnapshot } from "../net/worldSnapshot";
 import type { Direction } from "../protocol/enums";
 import type { MapBundle } from "../protocol/map";
@@ -169,7 +169,6 @@ export class OverworldScene extends Phaser.Scene {
     this.events.once(Phaser.Scenes.Events.DESTROY, () => (this.running = false));
     this.cameras.main.setZoom(cameraZoom);
     this.cameras.main.setBackgroundColor(backgroundColor);
-    this.input.keyboard?.disableGlobalCapture();
     if (this.latestSnapshot) this.applySnapshot(this.latestSnapshot);
   }
 

@@ -1,6 +1,6 @@
 import type Phaser from "phaser";
 import { describe, expect, it, vi } from "vitest";
-import { canvasBlob, dataUrlBlob } from "./sceneCapture";
+import { canvasBlob, capturePngBlob, dataUrlBlob } from "./sceneCapture";
 
 const pngSignature = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
 const base64 = btoa(String.fromCharCode(...pngSignature, 0x00, 0xff));
@@ -34,5 +34,22 @@ describe("canvasBlob", () => {
     } as unknown as Phaser.Game;
     expect(await canvasBlob(game)).toBe(png);
     expect(calls).toEqual(["clear", "draw", "finish", "read"]);
+  });
+});
+
+describe("capturePngBlob", () => {
+  it("answers with no image when the snapshot and the canvas read both fail", async () => {
+    const game = {
+      canvas: {},
+      renderer: {
+        snapshot: () => {
+          throw new Error("context lost");
+        },
+        preRender: () => {
+          throw new Error("context lost");
+        },
+      },
+    };
+    await expect(capturePngBlob(game as unknown as Phaser.Game)).resolves.toBeUndefined();
   });
 });

@@ -40,7 +40,8 @@ function rendererSnapshot(game: Phaser.Game): Promise<Blob | undefined> {
     const settle = (result: Promise<Blob | undefined>) => {
       if (settled) return;
       settled = true;
-      void result.then(resolve);
+      // a read that fails gives no image rather than no answer
+      result.then(resolve, () => resolve(undefined));
     };
     const timer = setTimeout(() => settle(canvasBlob(game)), snapshotWaitMs);
     try {

@@ -9,6 +9,7 @@ import { build } from "vite";
 import { serveFolder } from "../browser.mjs";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
+import { sharedBuild } from "../../../vite.shared.mjs";
 
 const repo = resolve(import.meta.dirname, "../../..");
 const assetOrigin = "http://local-asset.localhost/";
@@ -28,7 +29,9 @@ async function buildHarness(outDir) {
     root: import.meta.dirname,
     base: "/",
     logLevel: "error",
-    plugins: [react(), tailwindcss()],
+    plugins: [react(), tailwindcss(), ...sharedBuild.plugins],
+    define: sharedBuild.define,
+    resolve: sharedBuild.resolve,
     build: { outDir, emptyOutDir: true, modulePreload: false },
   });
 }
