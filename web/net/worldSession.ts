@@ -55,6 +55,7 @@ const callbackNames: Readonly<Record<keyof WorldSessionCallbacks, true>> = {
   onNurseMirethHealed: true,
   onPvpChallengeInvite: true,
   onBattleStateChange: true,
+  onBattleRefused: true,
   isFastTextEnabled: true,
 };
 
@@ -456,7 +457,10 @@ export class WorldSession {
   private watchBattleRoom(room: Room): void {
     room.onMessage("*", (type: string | number, raw: unknown) => {
       if (type === "battle_state") this.receiveBattleState(room, raw);
-      else if (type === "battle_error") this.out.onToastMessage(readBattleError(raw).message, "warning");
+      else if (type === "battle_error") {
+        this.out.onToastMessage(readBattleError(raw).message, "warning");
+        this.out.onBattleRefused?.();
+      }
     });
     room.onLeave(() => {
       if (room !== this.battleRoom) return;
