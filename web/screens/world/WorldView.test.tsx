@@ -263,4 +263,27 @@ describe("hotbar", () => {
     act(() => void slot.dispatchEvent(new MouseEvent("contextmenu", { bubbles: true, cancelable: true })));
     expect(view.container.querySelector('[role="menu"]')).toBeNull();
   });
+
+  it.each<[string, number, boolean, number, boolean]>([
+    ["a tap uses the slot", 100, false, 1, false],
+    ["a hold opens the menu, and the click that ends it neither uses the slot nor closes the menu", 450, false, 0, true],
+    ["a hold opens the menu, and the browser's long-press menu during it does not close it", 450, true, 0, true],
+  ])("%s", (_, heldMs, browserMenu, used, menuOpen) => {
+    vi.useFakeTimers();
+    const intents = intentsSpy();
+    const view = mount(<WorldView {...props({ intents })} />);
+    const slot = view.container.querySelector('section[aria-label="快捷键栏"] button[title^="快捷键#1"]') as HTMLElement;
+    const fire = (event: Event) => {
+      act(() => void slot.dispatchEvent(event));
+      return event;
+    };
+    fire(new Event("touchstart", { bubbles: true, cancelable: true }));
+    act(() => void vi.advanceTimersByTime(heldMs));
+    if (browserMenu) fire(new MouseEvent("contextmenu", { bubbles: true, cancelable: true }));
+    const end = fire(new Event("touchend", { bubbles: true, cancelable: true }));
+    // the browser clicks after a touch unless its end was cancelled
+    if (!end.defaultPrevented) click(slot);
+    expect(vi.mocked(intents.onTriggerHotbarSlot).mock.calls).toHaveLength(used);
+    expect(view.container.querySelector('[role="menu"]') !== null).toBe(menuOpen);
+  });
 });
