@@ -2,7 +2,7 @@
 import { act } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { createPresetKeybindings } from "../../overworld/keybindings";
-import { button, buttons, click, mount, textOf, typeText, unmountAll } from "../../../tests/web/support/domHarness";
+import { button, buttons, click, mount, textOf, typeText, unmountAll, type Mounted } from "../../../tests/web/support/domHarness";
 import { defaultSettings, toQolPrefs, type ClientSettings } from "../../settings/clientSettings";
 import { mapChannels, rpgState, worldPlayer, worldSnapshot } from "../../../tests/web/support/worldViewFixtures";
 import { WorldView, type WorldViewProps } from "./WorldView";
@@ -185,6 +185,27 @@ describe("HUD", () => {
     click(button(view.container, "A对话/确认"));
     expect(vi.mocked(intents.onVirtualDirectionChange).mock.calls).toEqual([["up"], [null]]);
     expect(intents.onTriggerVirtualActionA).toHaveBeenCalledTimes(1);
+  });
+
+  const hideGui = (view: Mounted, base: WorldViewProps) => {
+    const hidden = defaultSettings();
+    hidden.interface.hideGui = true;
+    view.rerender(<WorldView {...base} settings={hidden} />);
+  };
+  it.each<[string, string, string, (view: Mounted, base: WorldViewProps) => void]>([
+    ["the touch pad", "the HUD is hidden", '.landscape-compact-dpad [aria-label="向上移动"]', hideGui],
+    ["the touch pad", "the touch controls are switched off", '.landscape-compact-dpad [aria-label="向上移动"]', (view, base) =>
+      view.rerender(<WorldView {...base} qolPrefs={{ ...base.qolPrefs, virtualTouchControlsMode: "off" }} />)],
+    ["the footer's pad", "the HUD is hidden", 'footer [aria-label="↑"]', hideGui],
+    ["the footer's pad", "the world view goes (leaving, a kick, a disconnection)", 'footer [aria-label="↑"]', (view) => view.unmount()],
+  ])("a direction held on %s is released when %s", (_, _how, place, goAway) => {
+    const intents = intentsSpy();
+    const base = props({ intents, qolPrefs: { ...toQolPrefs(defaultSettings()), virtualTouchControlsMode: "always" } });
+    const view = mount(<WorldView {...base} />);
+    const up = view.container.querySelector(place) as HTMLElement;
+    act(() => void up.dispatchEvent(new PointerEvent("pointerdown", { bubbles: true })));
+    goAway(view, base);
+    expect(vi.mocked(intents.onVirtualDirectionChange).mock.calls).toEqual([["up"], [null]]);
   });
 
   it("opens the string-pack editor on a request above 0, and on its button", () => {
