@@ -103,6 +103,10 @@ test("in a short landscape window the page header shows in the lobby and makes r
   await enter.click();
   await toolbar(page).waitFor();
   assert.equal(await headerTitle(page).isVisible(), false);
+  // the click on the lobby's button scrolled the page: the top of the world view is the toolbar
+  await page.evaluate(() => window.scrollTo(0, 0));
+  const top = await toolbar(page).boundingBox();
+  assert.ok(top.y < 20, JSON.stringify(top));
   await shot(page, "compact-world");
   await context.close();
 });
