@@ -1,8 +1,8 @@
 // Keys and clicks as a player gives them, in the production build inside the fake shell, in the
 // world of the stand-in game server: Escape typed into a dialog's field closes that dialog alone,
 // a double click on a move sends one action (read from the stand-in's log), a held touch on a hotbar
-// slot opens its menu and nothing more, and the page header
-// makes room in a short landscape window while in the world.
+// slot opens its menu and nothing more, and the page header makes room in a short landscape window
+// while in the world.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdirSync, readFileSync } from "node:fs";
