@@ -1,7 +1,9 @@
 #pragma once
 
+#include <deque>
 #include <exception>
 #include <expected>
+#include <mutex>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -25,14 +27,24 @@ public:
 
     // Starts `task` on a worker thread and returns at once; nobody waits for it.
     void spawn(asio::awaitable<void> task);
+    // As `spawn`, but the tasks given here run one at a time, in the order they were given: each
+    // has ended (and answered) before the next starts. Tasks given to `spawn` do not wait for them.
+    void spawn_in_turn(asio::awaitable<void> task);
 
     asio::thread_pool::executor_type blocking_executor() { return blocking_.get_executor(); }
 
 private:
     CommandRuntime();
 
+    void start_turn(asio::awaitable<void> task);
+    void end_turn();
+
     asio::thread_pool workers_;
     asio::thread_pool blocking_;
+
+    std::mutex turns_mutex_;
+    bool turn_running_ = false;
+    std::deque<asio::awaitable<void>> waiting_turns_;
 };
 
 // How a blocking function ended: its value, or the runtime's text when it did not complete.

@@ -86,13 +86,16 @@ asio::awaitable<void> clear_rom_cache_task(std::unique_ptr<Invocation> call) {
 struct Command {
     std::string_view name;
     asio::awaitable<void> (*task)(std::unique_ptr<Invocation>);
+    // Commands that write or remove cache files take turns, so that no answer is overtaken by
+    // another change of the disk (a clear under a running bake would gut the cache it reports).
+    bool changes_cache;
 };
 
 constexpr std::array<Command, 4> kCommands{{
-    {"get_rom_cache_state", get_rom_cache_state_task},
-    {"verify_single_rom_slot", verify_single_rom_slot_task},
-    {"bake_all_rom_slots", bake_all_rom_slots_task},
-    {"clear_rom_cache", clear_rom_cache_task},
+    {"get_rom_cache_state", get_rom_cache_state_task, false},
+    {"verify_single_rom_slot", verify_single_rom_slot_task, false},
+    {"bake_all_rom_slots", bake_all_rom_slots_task, true},
+    {"clear_rom_cache", clear_rom_cache_task, true},
 }};
 
 }  // namespace
@@ -101,7 +104,12 @@ bool invoke_handler(std::unique_ptr<Invocation>& invocation) {
     if (!invocation) return false;
     const auto found = std::ranges::find(kCommands, std::string_view(invocation->command()), &Command::name);
     if (found == kCommands.end()) return false;
-    CommandRuntime::shared().spawn(found->task(std::move(invocation)));
+    auto task = found->task(std::move(invocation));
+    if (found->changes_cache) {
+        CommandRuntime::shared().spawn_in_turn(std::move(task));
+    } else {
+        CommandRuntime::shared().spawn(std::move(task));
+    }
     return true;
 }
 

@@ -257,7 +257,7 @@ test("each native error shape shows on its card; a failed or cancelled reselect 
   await close();
 });
 
-test("a slow verification keeps its own slot busy and lands on that slot only", async () => {
+test("a slow verification lands on its own slot only, though a later pick took the busy mark", async () => {
   const slow = "/roms/slow-slot1.gba";
   const { page, close } = await openPage({
     cacheState: emptyState,
@@ -270,9 +270,10 @@ test("a slow verification keeps its own slot busy and lands on that slot only", 
   await busy.waitFor();
   await slotCard(page, 2).getByRole("button", { name: "选择本地 ROM" }).click();
   await slotCard(page, 2).getByText("Code=VKQE").waitFor();
-  // The later pick on slot 2 ends only its own busy state: slot 1 cannot be picked again while
-  // its first answer is outstanding, so that answer can never replace a newer pick.
-  assert.equal(await busy.isDisabled(), true);
+  // Only the slot picked last is busy, and its answer cleared the mark: slot 1 may be picked again
+  // while its first answer is outstanding (a newer pick would drop that answer).
+  assert.equal(await busy.count(), 0);
+  assert.equal(await slotCard(page, 1).getByRole("button", { name: "选择本地 ROM" }).isDisabled(), false);
   await release(page, "slow");
   await slotCard(page, 1).getByText("SHA1=dddddddddddd…").waitFor();
   assert.equal(await slotCard(page, 1).getByRole("button").textContent(), "重新选择 ROM");

@@ -6,7 +6,7 @@ vi.mock("./cachedImages", () => ({
   loadCachedImage: async (path: string) => atlases.get(path),
 }));
 
-const { composeMapLayers, drawPlaceholderTile, mapCellSource, tileCenterX, tileFootY } = await import(
+const { bottomAtlasPath, composeMapLayers, drawPlaceholderTile, mapCellSource, tileCenterX, tileFootY, topAtlasPath } = await import(
   "./mapCompositing"
 );
 
@@ -187,5 +187,14 @@ describe("drawPlaceholderTile", () => {
     const ctx = fake();
     drawPlaceholderTile(ctx as unknown as CanvasRenderingContext2D, 32, 48, kind, collision, outside);
     expect(styles(ctx)).toEqual(expected);
+  });
+});
+
+describe("atlas paths", () => {
+  it.each([
+    ["general__corvin_town", "maps/velmora/general__corvin_town_bottom.webp", "maps/velmora/general__corvin_town_top.webp"],
+    ["../../secret?x#y", "maps/velmora/..%2F..%2Fsecret%3Fx%23y_bottom.webp", "maps/velmora/..%2F..%2Fsecret%3Fx%23y_top.webp"],
+  ])("keep the slug %s inside one file name", (slug, bottom, top) => {
+    expect([bottomAtlasPath(slug), topAtlasPath(slug)]).toEqual([bottom, top]);
   });
 });

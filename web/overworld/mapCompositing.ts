@@ -24,8 +24,9 @@ export function mapCellSource(metatileId: number): { sx: number; sy: number } {
   return { sx: (metatileId % atlasCols) * tileSize, sy: Math.floor(metatileId / atlasCols) * tileSize };
 }
 
-export const bottomAtlasPath = (tilesetPairSlug: string) => `maps/velmora/${tilesetPairSlug}_bottom.webp`;
-export const topAtlasPath = (tilesetPairSlug: string) => `maps/velmora/${tilesetPairSlug}_top.webp`;
+// The slug is the server's free text: encoded, "#", "?" or "../" stay inside the one file name.
+export const bottomAtlasPath = (tilesetPairSlug: string) => `maps/velmora/${encodeURIComponent(tilesetPairSlug)}_bottom.webp`;
+export const topAtlasPath = (tilesetPairSlug: string) => `maps/velmora/${encodeURIComponent(tilesetPairSlug)}_top.webp`;
 
 export interface ComposedMapLayers {
   groundCanvas: HTMLCanvasElement;

@@ -19,13 +19,17 @@ export function dataUrlBlob(url: string): Blob | undefined {
 
 /**
  * The canvas as PNG, read right after a frame is drawn: a WebGL drawing buffer is cleared once a
- * frame is shown, so a canvas read at any other moment comes back empty.
+ * frame is shown, so a canvas read at any other moment comes back empty. Only the drawing runs:
+ * a whole game step would update the scene, and a held direction would send a step.
  */
-function canvasBlob(game: Phaser.Game): Promise<Blob | undefined> {
+export function canvasBlob(game: Phaser.Game): Promise<Blob | undefined> {
   const canvas = game.canvas;
   if (!canvas) return Promise.resolve(undefined);
   return new Promise((resolve) => {
-    game.step(performance.now(), 0);
+    const renderer = game.renderer;
+    renderer.preRender();
+    game.scene.render(renderer);
+    renderer.postRender();
     canvas.toBlob((blob) => resolve(blob ?? undefined), "image/png");
   });
 }

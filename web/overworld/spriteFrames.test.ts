@@ -33,6 +33,7 @@ describe("sheet layouts", () => {
   it("names the cache files and the player sheet of each avatar", () => {
     expect(trainerSheetPath("boy")).toBe("sprites/overworld/velmora/boy.webp");
     expect(trainerSheetPath("varn_sphere")).toBe("icons/items/varn_sphere.webp");
+    expect(trainerSheetPath("../../x?y#z")).toBe("sprites/overworld/velmora/..%2F..%2Fx%3Fy%23z.webp");
     expect(followerSheetPath(25, true)).toBe("sprites/follower/25_shiny.webp");
     expect(followerSheetPath(1, false)).toBe("sprites/follower/1_normal.webp");
     expect([playerSheetSlug("ivra_female"), playerSheetSlug("kesh_male")]).toEqual(["player_lune", "player_kesh"]);

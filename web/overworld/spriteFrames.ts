@@ -14,8 +14,9 @@ export interface SheetLayout {
 /** The capture item drawn as an NPC: a single icon rather than a walking strip. */
 export const captureItemSlug = "varn_sphere";
 
+// Slugs are the server's free text: encoded, "#", "?" or "../" stay inside the one file name.
 export function trainerSheetPath(slug: string): string {
-  return slug === captureItemSlug ? `icons/items/${slug}.webp` : `sprites/overworld/velmora/${slug}.webp`;
+  return slug === captureItemSlug ? `icons/items/${slug}.webp` : `sprites/overworld/velmora/${encodeURIComponent(slug)}.webp`;
 }
 
 export function followerSheetPath(speciesId: number, shiny: boolean): string {

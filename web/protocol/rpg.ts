@@ -220,8 +220,11 @@ export type VarnokGiveItemRequest = z.input<typeof varnokGiveItemRequestSchema>;
 export const varnokTakeItemRequestSchema = record({ varnokId: uuid() });
 export type VarnokTakeItemRequest = z.input<typeof varnokTakeItemRequestSchema>;
 
+/** The most monsters one batch move may carry. */
+export const pcBatchMoveLimit = 30;
+
 export const pcBatchMoveRequestSchema = record({
-  varnokIds: z.array(uuid()).min(1).max(30),
+  varnokIds: z.array(uuid()).min(1).max(pcBatchMoveLimit),
   targetBoxIndex: boxIndexRule,
 });
 export type PcBatchMoveRequest = z.input<typeof pcBatchMoveRequestSchema>;

@@ -57,21 +57,25 @@ export function useOverviewDialog<T>(options: OverviewDialogOptions<T>): Overvie
   const latest = useRef(options);
   latest.current = options;
 
+  // Loads may overlap (a reload after an action, "刷新"): only the newest one's answer lands.
+  const newestLoad = useRef(0);
   const reload = useCallback((): void => {
+    const mine = ++newestLoad.current;
+    const wanted = () => mounted.current && newestLoad.current === mine;
     setLoading(true);
     setError(undefined);
     latest.current
       .load()
       .then((loaded) => {
-        if (!mounted.current) return;
+        if (!wanted()) return;
         setOverview(loaded);
         latest.current.onLoaded(loaded);
       })
       .catch((failure: unknown) => {
-        if (mounted.current) setError(failureText(failure, latest.current.loadFallback));
+        if (wanted()) setError(failureText(failure, latest.current.loadFallback));
       })
       .finally(() => {
-        if (mounted.current) setLoading(false);
+        if (wanted()) setLoading(false);
       });
   }, []);
 

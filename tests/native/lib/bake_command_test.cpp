@@ -13,6 +13,7 @@ namespace varnok {
 namespace {
 
 using command_test::call_command;
+using command_test::request_for;
 using command_test::text_of;
 using command_test::write_bytes;
 using nlohmann::json;
@@ -26,18 +27,7 @@ protected:
     std::filesystem::path base() const { return *resolve_app_local_data_dir(app_); }
     std::filesystem::path root() const { return cache_root(base()); }
 
-    // The request naming `paths` per slot, in slot order.
-    static json request_for(const std::vector<std::string>& paths) {
-        json uris = json::object();
-        for (std::size_t i = 0; i < kAllSlots.size(); ++i) uris[std::string(slot_name(kAllSlots[i]))] = paths.at(i);
-        return {{"request", {{"slotUris", uris}}}};
-    }
-
-    std::string write_sample(RomSlotId slot) const {
-        const auto path = home_.path() / "roms" / fixtures::sample_file_name(slot, 0);
-        write_bytes(path, fixtures::build_sample_rom(slot));
-        return path.string();
-    }
+    std::string write_sample(RomSlotId slot) const { return command_test::write_sample_rom(home_.path(), slot); }
 
     // A cache that reads as ready, as an earlier bake leaves it.
     void write_ready_cache() const {

@@ -215,15 +215,19 @@ describe("GuildModal views", () => {
     expect(field("编辑公会每日公告…").value).toBe("");
   });
 
-  it("shows a failed load in the banner with the fallback and the creation cost of 15,000", async () => {
-    stand.server.script({ status: 500, json: { error: {} } });
+  it("shows a failed first load in the banner and no creation form until a load succeeds", async () => {
+    stand.server.script({ status: 500, json: { error: {} } }, { status: 200, json: noGuild() });
     stand.server.requests.length = 0;
     const panel = renderGuild(undefined, 123456);
     await panel.ready;
     await until(() => bannerText() !== undefined);
     expect(bannerText()).toBe("服务端请求失败 (HTTP 500)");
     expect(panel.onToast).not.toHaveBeenCalled();
-    expect(pageText()).toContain("费用：15,000 金币（持有 123,456）");
+    expect(pageText()).not.toContain("创建新公会");
+    expect(pageText()).not.toContain("暂无待处理的公会邀请");
+    await click(button("刷新"));
+    await untilText("费用：5,000 金币（持有 123,456）");
+    expect(bannerText()).toBeUndefined();
   });
 
   it("gives the leader role, transfer and kick buttons on others and none on the own row", async () => {

@@ -398,4 +398,16 @@ describe("clocks", () => {
     expect(textOf(container)).toContain("00:00");
     expect(container.querySelector("[data-testid=turn-countdown]")).toBeNull();
   });
+
+  it("stops where it stood when a battle without a start time finishes", () => {
+    vi.useFakeTimers({ now });
+    const active = wild({ startedAtEpochMs: undefined });
+    const view = mount(overlay({ battle: active }));
+    act(() => vi.advanceTimersByTime(42_000));
+    const finished = wild({ startedAtEpochMs: undefined, phase: "finished", requestState: "finished", settlement: battleSettlementFixture() });
+    view.rerender(overlay({ battle: finished }));
+    expect(textOf(view.container)).toContain("00:42");
+    act(() => vi.advanceTimersByTime(5_000));
+    expect(textOf(view.container)).toContain("00:42");
+  });
 });

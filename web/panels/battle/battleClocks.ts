@@ -1,5 +1,5 @@
 /** The overlay's two clocks: time since the battle began and seconds left for the current choice. */
-import { useEffect, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import type { BattlePhase } from "../../protocol/battle";
 
 const elapsedTickMs = 1000;
@@ -12,8 +12,10 @@ export const countdownSeconds = (deadline: number, now: number): number => Math.
 /** Counts from `startedAtEpochMs`, or from the moment the clock starts without one; stops once finished. */
 export function useElapsedSeconds(startedAtEpochMs: number | undefined, phase: BattlePhase): number {
   const [seconds, setSeconds] = useState(0);
+  // kept across phases: the finish stops the clock where it stood instead of starting it over
+  const shownSince = useRef<number | undefined>(undefined);
   useEffect(() => {
-    const start = startedAtEpochMs ?? Date.now();
+    const start = startedAtEpochMs ?? (shownSince.current ??= Date.now());
     const update = (): void => setSeconds(elapsedSeconds(start, Date.now()));
     update();
     if (phase !== "active") return undefined;

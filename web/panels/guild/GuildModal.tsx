@@ -53,8 +53,6 @@ export interface GuildModalProps {
   onClose: () => void;
 }
 
-/** What a new guild costs before the overview says. */
-const defaultCreateCost = 15000;
 const nameMax = 16;
 const guildNameMax = 24;
 const guildTagMax = 4;
@@ -102,14 +100,15 @@ export function GuildModal(props: GuildModalProps) {
     >
       <ErrorBanner text={dialog.error} />
       {overview === undefined && loading ? <p className="text-sm text-slate-400">正在加载公会数据…</p> : null}
+      {/* without a loaded overview nothing is known: a member must not be offered to found a guild */}
       {guild !== null ? (
         <GuildView {...actions} guild={guild} motdDraft={motdDraft} onMotdDraft={setMotdDraft} />
-      ) : overview === undefined && loading ? null : (
+      ) : overview === undefined ? null : (
         <NoGuildView
           {...actions}
-          createCost={overview?.createCostGold ?? defaultCreateCost}
+          createCost={overview.createCostGold}
           currentGold={props.currentGold}
-          invites={overview?.incomingInvites ?? []}
+          invites={overview.incomingInvites}
         />
       )}
     </PanelDialog>

@@ -1,6 +1,6 @@
 /** The centre tab: the nurse's full heal and the PC boxes with their views, sorts, names and batch moves. */
 import { useState, type MouseEvent } from "react";
-import type { MonsterInstance, PcState } from "../../protocol/rpg";
+import { pcBatchMoveLimit, type MonsterInstance, type PcState } from "../../protocol/rpg";
 import { monsterName } from "../../data/gameNames";
 import { selectionCountText } from "./HubPartyTab";
 import type { RpgHubPanelProps } from "./hubTypes";
@@ -127,9 +127,10 @@ function PcToolbar(props: HubCenterTabProps) {
             </option>
           ))}
         </select>
+        {/* the server refuses a longer list, and emptying the selection then would lose the choice */}
         <HubButton
           tone="accent"
-          disabled={selection.length === 0}
+          disabled={selection.length === 0 || selection.length > pcBatchMoveLimit}
           onClick={() => {
             props.onBatchMovePcVarnok([...selection], batchTarget);
             props.onClearSelection();
@@ -139,6 +140,11 @@ function PcToolbar(props: HubCenterTabProps) {
         </HubButton>
         {selection.length > 0 ? <HubButton onClick={props.onClearSelection}>清空选择</HubButton> : null}
       </div>
+      {selection.length > pcBatchMoveLimit ? (
+        <p role="alert" className="text-sm text-rose-300">
+          一次最多批量移动 {pcBatchMoveLimit} 只varnok，请先减少选择（当前 {selection.length} 只）。
+        </p>
+      ) : null}
     </div>
   );
 }

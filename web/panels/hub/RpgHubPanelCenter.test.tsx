@@ -115,6 +115,28 @@ describe("the centre tab", () => {
     expect(buttons(hub(), "清空选择")).toHaveLength(0);
   });
 
+  it.each([
+    [30, true],
+    [31, false],
+  ])("with %i selected, a batch move is sent: %s; a refused one keeps the selection and says why", (count, sent) => {
+    // a box holds 30: the 31st sits in the second box
+    const many = Array.from({ length: count }, (_, index) =>
+      boxed(index + 1, { nickname: `甲${index + 1}`, boxIndex: Math.floor(index / 30), boxSlot: index % 30 }),
+    );
+    const props = show({ pcState: boxes(many) });
+    for (const index of many.keys()) {
+      if (index === 30) enter(select("存储箱"), "1");
+      clickWith(row(`甲${index + 1}`), { shiftKey: true });
+    }
+    const move = button(hub(), "批量跨箱移动");
+    expect(move.disabled).toBe(!sent);
+    click(move);
+    expect(props.calls().length).toBe(sent ? 1 : 0);
+    expect(textOf(hub())).toContain(sent ? "已多选 0 只" : `已多选 ${count} 只`);
+    const refusal = `一次最多批量移动 30 只varnok，请先减少选择（当前 ${count} 只）。`;
+    expect(textOf(hub()).includes(refusal)).toBe(!sent);
+  });
+
   it("moves to the second box unless told otherwise", () => {
     const props = show({ pcState: boxes([boxed(1, { nickname: "甲" })]) });
     clickWith(row("甲"), { shiftKey: true });

@@ -34,6 +34,8 @@ export function TrainerCardModal({ accessToken, characterId, initialCard, onClos
   const savingRef = useRef(false);
   const mounted = useRef(true);
   const givenCard = useRef(initialCard);
+  // a number field reads "1e" or "--5" as empty text; only its validity tells them from a cleared field
+  const favoriteField = useRef<HTMLInputElement>(null);
 
   const takeCard = (next: TrainerCard): void => {
     setCard(next);
@@ -59,7 +61,7 @@ export function TrainerCardModal({ accessToken, characterId, initialCard, onClos
     if (savingRef.current) return;
     setError(undefined);
     setSuccess(undefined);
-    const favoriteSpeciesId = readFavoriteDraft(favoriteDraft);
+    const favoriteSpeciesId = favoriteField.current?.validity.badInput ? undefined : readFavoriteDraft(favoriteDraft);
     if (favoriteSpeciesId === undefined) {
       setError(favoriteDraftError);
       return;
@@ -115,6 +117,7 @@ export function TrainerCardModal({ accessToken, characterId, initialCard, onClos
             />
             <div className="flex flex-wrap items-center gap-2">
               <input
+                ref={favoriteField}
                 type="number"
                 min={1}
                 max={649}

@@ -9,6 +9,7 @@ import { defaultChatTabs, firstSendableChannel } from "./chatChannels";
 import { keywordCueKey, pingKeywords, visibleFeedItems, type FeedItem } from "./chatFeed";
 import { saveCustomTab, type TabDraft } from "./chatTabs";
 import { ChatComposer, type ChatDraft } from "./ChatComposer";
+import { emptyChatDraft, type ChatDraftState } from "./useChatDraft";
 import { ChatLine } from "./ChatLine";
 import { ChatTabEditor } from "./ChatTabEditor";
 import { PixelIcon } from "../../ui/PixelIcon";
@@ -21,6 +22,8 @@ export interface ChatPanelProps {
   localCharacterId: string;
   mapId: string;
   whisperTargetRequest: WhisperTargetRequest | undefined;
+  /** the draft kept by the page across world entries; without it the panel keeps its own */
+  chatDraft?: ChatDraftState;
   onUpdateChatSettings(partial: Partial<ChatSettings>): void;
   onSendChatOrGm(channel: ChatChannel, content: string, targetCharacterName?: string): void;
 }
@@ -55,7 +58,8 @@ export function ChatPanel(props: ChatPanelProps) {
   const { chatSettings, whisperTargetRequest } = props;
   const customTabs = chatSettings.customTabs;
   const [activeTab, setActiveTab] = useState("global");
-  const [draft, setDraft] = useState<ChatDraft>({ sendChannel: "global", whisperTarget: "", message: "" });
+  const ownDraft = useState<ChatDraft>(emptyChatDraft);
+  const [draft, setDraft] = props.chatDraft ?? ownDraft;
   const [collapsed, setCollapsed] = useState(false);
   const [editor, setEditor] = useState<EditorState | undefined>(undefined);
   const list = useRef<HTMLOListElement>(null);

@@ -30,6 +30,8 @@ export interface EndpointInForce extends EndpointEditorState {
   saveDrafts(): void;
   /** removes the override and takes the build-time default */
   resetToDefault(): void;
+  /** logging out: a notice of an earlier change is stale */
+  clearNotice(): void;
 }
 
 function initialState(): EndpointEditorState {
@@ -74,5 +76,6 @@ export function useEndpointInForce(): EndpointInForce {
       const fallback = buildDefaultEndpoint();
       setState(takeEndpoint(fallback, false, `已恢复默认服务器地址：${fallback.httpBaseUrl}`));
     },
+    clearNotice: () => setState((s) => ({ ...s, notice: undefined })),
   };
 }

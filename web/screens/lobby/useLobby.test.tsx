@@ -6,7 +6,8 @@ import { GameApiError, GameQueuePendingError } from "../../net/gameApiError";
 import type { WorldSession } from "../../net/worldSession";
 import { mount, unmountAll } from "../../../tests/web/support/domHarness";
 import { characterSchema } from "../../protocol/account";
-import { loginQueueTicketSchema } from "../../protocol/world";
+import { loginQueueTicketSchema, type ServerStatus } from "../../protocol/world";
+import { fetchServerStatus } from "../../net/restClient";
 import type { FeedbackActions } from "../../ui/feedback";
 import type { AccountControl } from "./useAccount";
 import type { EndpointInForce } from "./useEndpointInForce";
@@ -18,13 +19,14 @@ const character = characterSchema.parse(characterFixture());
 const ticket = loginQueueTicketSchema.parse(queueTicketFixture("ticket-00000001", 2));
 const feedback: FeedbackActions = { showToast: vi.fn(), clearToast: vi.fn(), showError: vi.fn(), clearError: vi.fn() };
 const account = { token: "token-1", latestToken: () => "token-1" } as AccountControl;
+const endpoint = { saveDrafts: () => undefined, resetToDefault: () => undefined } as unknown as EndpointInForce;
 
 let lobby: LobbyControl;
 function Probe(props: { world: LobbyWorld; dndEnabled: boolean }) {
   lobby = useLobby({
     account,
     world: props.world,
-    endpoint: {} as EndpointInForce,
+    endpoint,
     feedback,
     inView: false,
     chatDnd: () => ({ dndEnabled: props.dndEnabled, dndAutoReply: "忙" }),
@@ -82,5 +84,57 @@ describe("entering the world from the lobby", () => {
     await settle();
     expect(feedback.showError).toHaveBeenCalledWith("角色正在结算中，请稍后再试");
     expect(lobby).toMatchObject({ enteringCharacterId: undefined, queueWait: undefined });
+  });
+});
+
+describe("the server status", () => {
+  afterEach(() => {
+    unmountAll();
+    vi.clearAllMocks();
+  });
+
+  const statusOf = (serverName: string) => ({ serverName }) as unknown as ServerStatus;
+  function heldStatusFetches() {
+    const pending: ((status: ServerStatus) => void)[] = [];
+    vi.mocked(fetchServerStatus).mockImplementation(() => new Promise((resolve) => pending.push(resolve)));
+    return pending;
+  }
+
+  it("drops an older answer that lands after a newer one, and stays loading for the newer", async () => {
+    const pending = heldStatusFetches();
+    mount(<Probe world={worldThat(async () => undefined).world} dndEnabled={false} />);
+    act(() => lobby.refreshStatus());
+    act(() => lobby.refreshStatus());
+    await act(async () => pending[0]!(statusOf("old")));
+    expect(lobby).toMatchObject({ serverStatus: undefined, statusLoading: true });
+    await act(async () => pending[1]!(statusOf("new")));
+    expect(lobby).toMatchObject({ serverStatus: statusOf("new"), statusLoading: false });
+  });
+
+  it.each([
+    ["saving", () => lobby.saveEndpoint()],
+    ["resetting", () => lobby.resetEndpoint()],
+  ])("clears the old server's status on %s an endpoint and fetches the new one's", async (_, change) => {
+    const pending = heldStatusFetches();
+    mount(<Probe world={worldThat(async () => undefined).world} dndEnabled={false} />);
+    act(() => lobby.refreshStatus());
+    await act(async () => pending[0]!(statusOf("old server")));
+    act(change);
+    expect(lobby).toMatchObject({ serverStatus: undefined, statusLoading: true });
+    expect(pending).toHaveLength(2);
+  });
+
+  it("keeps the status when the endpoint change is refused", async () => {
+    const pending = heldStatusFetches();
+    endpoint.saveDrafts = () => {
+      throw new Error("地址不合法");
+    };
+    mount(<Probe world={worldThat(async () => undefined).world} dndEnabled={false} />);
+    act(() => lobby.refreshStatus());
+    await act(async () => pending[0]!(statusOf("old server")));
+    act(() => lobby.saveEndpoint());
+    expect(lobby.serverStatus).toEqual(statusOf("old server"));
+    expect(feedback.showError).toHaveBeenCalledWith("地址不合法");
+    expect(pending).toHaveLength(1);
   });
 });

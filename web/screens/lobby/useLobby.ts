@@ -28,8 +28,8 @@ export interface LobbyWorld {
   /** logs the previous session out first; rejects on failure */
   enter(options: Omit<EnterWorldOptions, "callbacks">): Promise<void>;
   current(): WorldSession | undefined;
-  /** logs out and clears the world records */
-  leave(): Promise<void>;
+  /** logs out and clears the world records; "logout" also ends the account */
+  leave(kind?: "leave" | "logout"): Promise<void>;
   clearKick(): void;
 }
 
@@ -114,7 +114,10 @@ export function useLobby(deps: LobbyDeps): LobbyControl {
   const latest = useRef({ deps, state });
   latest.current = { deps, state };
 
+  // Fetches overlap (a refresh, a change of server): only the newest answer is shown.
+  const newestStatusFetch = useRef(0);
   const refreshStatus = useCallback(async () => {
+    const mine = ++newestStatusFetch.current;
     setState((s) => ({ ...s, statusLoading: true }));
     let serverStatus: ServerStatus | undefined;
     try {
@@ -122,7 +125,7 @@ export function useLobby(deps: LobbyDeps): LobbyControl {
     } catch {
       serverStatus = undefined;
     }
-    setState((s) => ({ ...s, serverStatus, statusLoading: false }));
+    if (mine === newestStatusFetch.current) setState((s) => ({ ...s, serverStatus, statusLoading: false }));
   }, []);
 
   const enterCharacter = useCallback(async (character: Character, queueTicketId?: string) => {
@@ -223,13 +226,17 @@ export function useLobby(deps: LobbyDeps): LobbyControl {
     }
   };
 
+  /** The status shown belongs to the old server: it goes, and the new server's is fetched. */
   const runEndpointChange = (change: () => void) => {
     feedback.clearError();
     try {
       change();
     } catch (error) {
       feedback.showError(errorMessage(error));
+      return;
     }
+    patch({ serverStatus: undefined });
+    void refreshStatus();
   };
 
   return {
@@ -260,8 +267,7 @@ export function useLobby(deps: LobbyDeps): LobbyControl {
     },
     logout: () => {
       void (async () => {
-        await world.leave().catch(() => undefined);
-        account.forget();
+        await world.leave("logout").catch(() => undefined);
         patch({ queueWait: undefined });
       })();
     },

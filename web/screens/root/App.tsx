@@ -22,6 +22,7 @@ import { StringPackEditor } from "../settingsDialog/StringPackEditor";
 import { useAccount } from "../lobby/useAccount";
 import { useEndpointInForce } from "../lobby/useEndpointInForce";
 import { useChatFeed } from "../chat/useChatFeed";
+import { useChatDraft } from "../chat/useChatDraft";
 import { useInputWiring } from "./useInputWiring";
 import { useLobby } from "../lobby/useLobby";
 import { useMapChannels } from "./useMapChannels";
@@ -31,6 +32,7 @@ import { useSettingsInForce } from "../settingsDialog/useSettingsInForce";
 import { useSocialOverview } from "../world/useSocialOverview";
 import { useVirtualControls } from "../world/useVirtualControls";
 import { useWorldSession } from "../world/useWorldSession";
+import { applyWorldExit } from "./worldExit";
 import { WorldDialogs } from "../world/WorldDialogs";
 import { WorldHub } from "../world/WorldHub";
 import { WorldView } from "../world/WorldView";
@@ -83,15 +85,22 @@ export function App() {
     setChatDnd: (dnd) => world.current()?.setChatDnd(dnd.enabled, dnd.autoReply),
   });
   const chat = useChatFeed(() => settings.latest().settings.chat.showChatBubbles);
+  const chatDraft = useChatDraft();
   const world = useWorldSession({
     feedback: feedback.actions,
     chat: chat.sink,
     isFastText: () => settings.latest().qol.fastTextSkipMirethDialogue,
     stringPack: () => settings.latest().stringPack,
-    onWorldClosed: () => {
-      panels.closeWorldPanels();
-      account.reload().catch(() => undefined);
-    },
+    onWorldClosed: (exit) =>
+      applyWorldExit(exit, {
+        closeWorldPanels: panels.closeWorldPanels,
+        clearChat: chat.clear,
+        clearChatDraft: chatDraft.clear,
+        reloadAccount: account.reload,
+        forgetAccount: account.forget,
+        clearEndpointNotice: endpoint.clearNotice,
+        showError: feedback.actions.showError,
+      }),
     onBattleStarted: () => {
       panels.setHubTab(undefined);
       panels.setStarterPicker(false);
@@ -113,10 +122,7 @@ export function App() {
     settings,
     virtual,
     triggerActionA: input.triggerActionA,
-    leaveWorld: () => {
-      chat.clear();
-      void world.leave();
-    },
+    leaveWorld: () => void world.leave(),
   });
   const canvasCallbacks = canvasIntents({
     session: world.current,
@@ -207,6 +213,7 @@ export function App() {
           guildOverview={social.guild}
           feedItems={chat.feed.items}
           whisperTargetRequest={chat.whisperTargetRequest}
+          chatDraft={chatDraft.state}
           stringPackEditorRequestSeq={panels.stringPackEditorSeq}
           devRowOpen={panels.devRow}
           starterPickerOpen={panels.starterPicker}

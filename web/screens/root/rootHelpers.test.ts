@@ -56,6 +56,12 @@ describe("screenshot", () => {
   it.each([
     ["no image", () => Promise.resolve(null)],
     ["a failed capture", () => Promise.reject(new Error("lost context"))],
+    ["a refused download URL", () => {
+      vi.spyOn(URL, "createObjectURL").mockImplementationOnce(() => {
+        throw new Error("blob URLs are off");
+      });
+      return Promise.resolve(new Blob(["png"]));
+    }],
   ])("warns and plays the error cue on %s", async (_, capturePngBlob) => {
     const seen = effects();
     await takeScreenshot({ capturePngBlob }, seen);

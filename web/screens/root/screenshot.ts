@@ -18,13 +18,20 @@ export function screenshotFileName(now: Date): string {
   return `game-varnok-capture-${now.toISOString().replace(/[:.]/g, "-").slice(0, 19)}.png`;
 }
 
-function offerDownload(image: Blob, fileName: string): void {
-  const url = URL.createObjectURL(image);
+/** False when the page refused the download (no object URL): a failed capture, not an error thrown. */
+function offeredDownload(image: Blob, fileName: string): boolean {
+  let url: string;
+  try {
+    url = URL.createObjectURL(image);
+  } catch {
+    return false;
+  }
   const link = document.createElement("a");
   link.href = url;
   link.download = fileName;
   link.click();
   setTimeout(() => URL.revokeObjectURL(url), downloadUrlLifetimeMs);
+  return true;
 }
 
 /** Never throws: every outcome is a toast. */
@@ -38,13 +45,12 @@ export async function takeScreenshot(
     return;
   }
   const image = await canvas.capturePngBlob().catch(() => undefined);
-  if (!image) {
+  const fileName = screenshotFileName(now());
+  if (!image || !offeredDownload(image, fileName)) {
     effects.toast("画布截图失败：当前渲染上下文未返回图像数据。", "warning");
     effects.playCue("error");
     return;
   }
-  const fileName = screenshotFileName(now());
-  offerDownload(image, fileName);
   effects.playCue("screenshot");
   effects.toast(`已保存大世界画布截图 PNG（${fileName}）。`, "success");
 }

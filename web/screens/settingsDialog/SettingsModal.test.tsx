@@ -171,6 +171,13 @@ describe("tabs", () => {
     expect(textOf(pane())).toContain(second);
   });
 
+  it("names the desktop build's own web view as what picks the graphics back end", () => {
+    mountDialog();
+    showTab("影像");
+    expect(textOf(pane())).toContain("图形后端由本机桌面壳的系统 WebView（WebKitGTK）在 Phaser WebGL 渲染器之下自动选择");
+    expect(textOf(pane())).not.toMatch(/WebView2|WKWebView/);
+  });
+
   it("marks the deferred tabs, keeps drafts across tabs and the last tab between openings", () => {
     const { control } = mountDialog();
     const badged = [...document.querySelectorAll(".settings-tab-nav button")].filter((b) => textOf(b).endsWith("二期"));

@@ -50,7 +50,7 @@ export const unavailableSettingRows: ReadonlyMap<SettingsTabId, readonly Unavail
       {
         label: "图形 API（OpenGL / ANGLE 切换）",
         phase: "平台受限",
-        reason: "图形后端由系统 WebView（WebView2 / WKWebView）在 Phaser WebGL 渲染器之下自动选择，客户端无需也无法手动切换。",
+        reason: "图形后端由本机桌面壳的系统 WebView（WebKitGTK）在 Phaser WebGL 渲染器之下自动选择，客户端无需也无法手动切换。",
       },
       {
         label: "MSAA 多重采样抗锯齿",

@@ -10,6 +10,7 @@ import { loadSettings, saveSettings, toQolPrefs, type ChatSettings, type ClientS
 import { clearCustomStringPack, loadCustomStringPack, saveCustomStringPack } from "../../settings/customStringPack";
 import { applyUiScale, changesOnApply, resetLocalSettings, withChatSettings, withQolPrefs, type ChatDnd } from "../../settings/settingsEffects";
 import type { FeedbackActions } from "../../ui/feedback";
+import type { WriteOutcome } from "../../settings/localRecord";
 import { applyFullscreen } from "../../shell/nativeBridge";
 
 export interface SettingsValues {
@@ -39,6 +40,8 @@ export interface SettingsDeps {
   readonly setChatDnd: (dnd: ChatDnd) => void;
 }
 
+export const storageRefusedText = "本地存储拒绝写入：本次修改仅在当前运行中生效，重启客户端后将丢失。";
+
 function loadValues(): SettingsValues {
   const settings = loadSettings();
   return { settings, keybindings: loadKeybindings(), stringPack: loadCustomStringPack(), qol: toQolPrefs(settings) };
@@ -63,18 +66,23 @@ export function useSettingsInForce(deps: SettingsDeps): SettingsInForce {
       setValues(settled);
       return settled;
     };
-    // a save that cannot validate or write is skipped without a message
+    // A record that does not validate is skipped quietly; storage refusing a write is told once,
+    // since every change would otherwise be gone at the next start.
+    const tellIfRefused = (...outcomes: WriteOutcome<unknown>[]): void => {
+      if (outcomes.some((outcome) => !outcome.ok && outcome.reason === "refused")) {
+        depsRef.current.feedback.showToast(storageRefusedText, "warning");
+      }
+    };
     const keepSettings = (settings: ClientSettings): void => {
       take({ settings });
-      saveSettings(settings);
+      tellIfRefused(saveSettings(settings));
     };
     return {
       latest: () => latest.current,
       async applySettings(next: ClientSettings, nextKeybindings: KeybindingConfig) {
         const changes = changesOnApply(latest.current.settings, next);
         take({ settings: next, keybindings: nextKeybindings });
-        saveSettings(next);
-        saveKeybindings(nextKeybindings);
+        tellIfRefused(saveSettings(next), saveKeybindings(nextKeybindings));
         if (changes.fullscreen !== undefined) {
           const result = await applyFullscreen(changes.fullscreen);
           if (result.note) depsRef.current.feedback.showToast(result.note, result.ok ? "info" : "warning");

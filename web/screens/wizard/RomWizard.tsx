@@ -46,7 +46,7 @@ function SlotCard(props: {
   const { slot, state } = props;
   const selection = state.selections.get(slot.slotId);
   const error = state.slotErrors.get(slot.slotId);
-  const busy = state.pendingPicks.has(slot.slotId);
+  const busy = state.busySlot === slot.slotId;
   return (
     <section aria-label={`Slot ${slot.slotIndex}`} className={`${card} flex flex-col gap-2`}>
       <div className="flex flex-col items-start gap-1">

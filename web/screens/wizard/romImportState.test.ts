@@ -16,6 +16,7 @@ const selection = (path: string): VerifiedRomSelection => ({ uriOrPath: path, re
 const run = (actions: RomImportAction[], from: RomImportState = initialRomImportState) =>
   actions.reduce(romImportReducer, from);
 const slot1 = "slot1_tovasi" as const;
+const slot2 = "slot2_quessen" as const;
 
 describe("picks", () => {
   it("drops the answer of an earlier pick once a newer pick of the slot started", () => {
@@ -28,26 +29,40 @@ describe("picks", () => {
     ]);
     expect(state.selections.get(slot1)?.uriOrPath).toBe("/new.gba");
     expect(state.slotErrors.has(slot1)).toBe(false);
-    expect(state.pendingPicks.size).toBe(0);
+    expect(state.busySlot).toBeUndefined();
   });
 
-  it("keeps a stale answer from ending the newer pick's busy state", () => {
+  it.each([
+    ["slot 1, then slot 2", [slot1, slot2], slot2],
+    ["slot 1, slot 2, slot 1 again", [slot1, slot2, slot1], slot1],
+  ] as const)("marks only the slot started last busy: %s", (_, slots, busy) => {
+    const state = run(slots.map((slotId, index) => ({ type: "pickStarted", slotId, token: index + 1 }) as const));
+    expect(state.busySlot).toBe(busy);
+  });
+
+  it.each([
+    ["the latest check", { type: "pickVerified", slotId: slot2, token: 2, selection: undefined }],
+    ["an earlier slot's check", { type: "pickFailed", slotId: slot1, token: 1, error: "[IO] x" }],
+    ["a stale check of the busy slot", { type: "pickVerified", slotId: slot2, token: 1, selection: selection("/old.gba") }],
+  ] as const)("clears the busy slot when %s ends", (_, answer) => {
     const state = run([
       { type: "pickStarted", slotId: slot1, token: 1 },
-      { type: "pickStarted", slotId: slot1, token: 2 },
+      { type: "pickStarted", slotId: slot2, token: 2 },
+      answer,
+    ]);
+    expect(state.busySlot).toBeUndefined();
+    expect(state.selections.has(slot2)).toBe(false);
+  });
+
+  it("lets an earlier slot be picked again while a later one verifies, dropping its stale answer", () => {
+    const state = run([
+      { type: "pickStarted", slotId: slot1, token: 1 },
+      { type: "pickStarted", slotId: slot2, token: 2 },
+      { type: "pickStarted", slotId: slot1, token: 3 },
+      { type: "pickVerified", slotId: slot1, token: 3, selection: selection("/new.gba") },
       { type: "pickVerified", slotId: slot1, token: 1, selection: selection("/old.gba") },
     ]);
-    expect(state.pendingPicks.get(slot1)).toBe(2);
-    expect(state.selections.has(slot1)).toBe(false);
-  });
-
-  it("marks each slot busy on its own", () => {
-    const state = run([
-      { type: "pickStarted", slotId: slot1, token: 1 },
-      { type: "pickStarted", slotId: "slot2_quessen", token: 2 },
-      { type: "pickVerified", slotId: "slot2_quessen", token: 2, selection: undefined },
-    ]);
-    expect([...state.pendingPicks.keys()]).toEqual([slot1]);
+    expect(state.selections.get(slot1)?.uriOrPath).toBe("/new.gba");
   });
 
   it.each([

@@ -2,6 +2,7 @@
  * State of the ROM screens: verified selections per slot, the bake and the manifest in force.
  * Each pick of a slot carries a request token; an answer whose token is no longer the slot's
  * latest is dropped, so a slow verification of an earlier pick can never replace a newer one.
+ * Only the slot picked last is busy, and every answer, stale or not, ends the busy mark.
  */
 import { romSlotTable, type RomSlotId } from "../../data/romSlots";
 import type { VerifiedRomSelection } from "../../shell/nativeBridge";
@@ -12,8 +13,10 @@ export interface RomImportState {
   manifest: CacheLockManifest | undefined;
   selections: ReadonlyMap<RomSlotId, VerifiedRomSelection>;
   slotErrors: ReadonlyMap<RomSlotId, string>;
-  /** slot to the token of its pick in flight; a slot in here is busy */
-  pendingPicks: ReadonlyMap<RomSlotId, number>;
+  /** slot to the token of its latest pick */
+  latestPicks: ReadonlyMap<RomSlotId, number>;
+  /** the slot whose check started last, until any check ends */
+  busySlot: RomSlotId | undefined;
   baking: boolean;
   progress: RomBakeProgress | undefined;
   previewSpecies: number;
@@ -36,7 +39,8 @@ export const initialRomImportState: RomImportState = {
   manifest: undefined,
   selections: new Map(),
   slotErrors: new Map(),
-  pendingPicks: new Map(),
+  latestPicks: new Map(),
+  busySlot: undefined,
   baking: false,
   progress: undefined,
   previewSpecies: 25,
@@ -50,15 +54,15 @@ function withEntry<K, V>(map: ReadonlyMap<K, V>, key: K, value: V | undefined): 
   return next;
 }
 
-/** The pick is the slot's latest: its answer may land, and it ends the slot's busy state. */
+/** Any answer clears the busy slot; only the slot's latest pick may change what it shows. */
 function settlePick(
   state: RomImportState,
   slotId: RomSlotId,
   token: number,
   change: (state: RomImportState) => RomImportState,
 ): RomImportState {
-  if (state.pendingPicks.get(slotId) !== token) return state;
-  return change({ ...state, pendingPicks: withEntry(state.pendingPicks, slotId, undefined) });
+  const settled = { ...state, busySlot: undefined };
+  return state.latestPicks.get(slotId) === token ? change(settled) : settled;
 }
 
 export function romImportReducer(state: RomImportState, action: RomImportAction): RomImportState {
@@ -68,7 +72,8 @@ export function romImportReducer(state: RomImportState, action: RomImportAction)
     case "pickStarted":
       return {
         ...state,
-        pendingPicks: withEntry(state.pendingPicks, action.slotId, action.token),
+        latestPicks: withEntry(state.latestPicks, action.slotId, action.token),
+        busySlot: action.slotId,
         slotErrors: withEntry(state.slotErrors, action.slotId, undefined),
       };
     case "pickVerified":

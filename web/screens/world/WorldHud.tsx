@@ -15,6 +15,7 @@ import { OnScreenControls } from "./OnScreenControls";
 import { PixelIcon, type HudIconKind } from "../../ui/PixelIcon";
 import { isTouchDevice } from "./touchDevice";
 import type { WhisperTargetRequest } from "../chat/useChatFeed";
+import type { ChatDraftState } from "../chat/useChatDraft";
 
 export interface WorldHudProps {
   mapId: string;
@@ -32,6 +33,8 @@ export interface WorldHudProps {
   /** a change to a value above 0 opens the string-pack editor */
   stringPackModalOpenExternalSeq: number;
   whisperTargetRequest: WhisperTargetRequest | undefined;
+  /** the chat composer's draft, kept across world entries */
+  chatDraft?: ChatDraftState;
   customStringPack: StringPack | undefined;
   virtualRunHeld: boolean;
   /** the string-pack editor, mounted with the HUD so its draft lasts, and drawn while `open` */

@@ -17,6 +17,7 @@ import type { FeedItem } from "../chat/chatFeed";
 import { HotbarStrip } from "./HotbarStrip";
 import { StarterPicker } from "./StarterPicker";
 import type { WhisperTargetRequest } from "../chat/useChatFeed";
+import type { ChatDraftState } from "../chat/useChatDraft";
 import { WorldDevRow } from "./WorldDevRow";
 import { WorldFooter } from "./WorldFooter";
 import { WorldHud } from "./WorldHud";
@@ -40,6 +41,8 @@ export interface WorldViewProps {
   guildOverview: GuildOverview | undefined;
   feedItems: readonly FeedItem[];
   whisperTargetRequest: WhisperTargetRequest | undefined;
+  /** the chat composer's draft, kept across world entries */
+  chatDraft?: ChatDraftState;
   stringPackEditorRequestSeq: number;
   devRowOpen: boolean;
   starterPickerOpen: boolean;

@@ -56,6 +56,7 @@ describe("summarizeMapEncounters", () => {
 
   it.each([
     { name: "no descriptor", value: undefined },
+    { name: "a null descriptor", value: null },
     { name: "no tables", value: descriptor({}) },
     { name: "an indoor map", value: mapDescriptorOf("MAP_FERROW_CITY_MART") },
   ])("gives no rows for $name", ({ value }) => expect(summarizeMapEncounters(value)).toEqual([]));

@@ -55,8 +55,8 @@ export function summarizeEncounterPool(
     }));
 }
 
-export function summarizeMapEncounters(descriptor: GoldenMapDescriptor | undefined): EncounterSummaryRow[] {
-  if (descriptor === undefined) return [];
+export function summarizeMapEncounters(descriptor: GoldenMapDescriptor | null | undefined): EncounterSummaryRow[] {
+  if (descriptor == null) return [];
   const { land, water, fishing } = descriptor.encounters;
   const fishingSlots = fishing?.slots ?? [];
   const rod = (group: string) => fishingSlots.filter((slot) => (slot.rodGroup ?? "old_rod") === group);

@@ -16,11 +16,10 @@ import {
   type WorldSnapshot,
 } from "../../net/worldSession";
 import type { BattleState, PvpChallengeInvite } from "../../protocol/battle";
-import type { ChatMessage } from "../../protocol/chat";
-import type { GmCommandResult } from "../../protocol/gm";
 import type { PcState, RpgState } from "../../protocol/rpg";
 import type { SessionKickedMessage } from "../../protocol/world";
 import type { FeedbackActions } from "../../ui/feedback";
+import type { ChatSink } from "../chat/useChatFeed";
 
 export interface WorldRecords {
   readonly snapshot?: WorldSnapshot;
@@ -36,20 +35,20 @@ export interface WorldRecords {
   readonly pvpInvite?: PvpChallengeInvite;
 }
 
-/** Where the session's chat traffic goes (the chat feed). */
-export interface ChatSink {
-  onChatHistory(messages: ChatMessage[]): void;
-  onChatMessage(message: ChatMessage): void;
-  onGmCommandResult(result: GmCommandResult): void;
-}
+/** The ways out of the world; the owner clears by the way taken. */
+export type WorldExit =
+  | { readonly kind: "leave" }
+  | { readonly kind: "logout" }
+  | { readonly kind: "kick"; readonly kick: SessionKickedMessage }
+  | { readonly kind: "disconnection"; readonly code: number; readonly reason: string };
 
 export interface WorldSessionDeps {
   readonly feedback: FeedbackActions;
   isFastText(): boolean;
   stringPack(): StringPack | undefined;
   readonly chat?: ChatSink;
-  /** the world closed (kick, disconnection, leave): the lobby reloads the account and characters */
-  onWorldClosed(): void;
+  /** the world closed and its records are cleared; the rest of the page follows `exit` */
+  onWorldClosed(exit: WorldExit): void;
   /** a battle state arrived: the hub and the starter picker close */
   onBattleStarted(): void;
 }
@@ -62,8 +61,8 @@ export interface WorldControl {
   current(): WorldSession | undefined;
   /** logs the previous session out first; rejects when the entry fails */
   enter(entry: WorldEntry): Promise<void>;
-  /** logs out (failures ignored) and clears every world record */
-  leave(): Promise<void>;
+  /** logs out (failures ignored) and clears every world record; "logout" also ends the account */
+  leave(kind?: "leave" | "logout"): Promise<void>;
   clearKick(): void;
   clearInvite(): void;
 }
@@ -87,10 +86,18 @@ export function useWorldSession(deps: WorldSessionDeps): WorldControl {
 
   const control = useMemo<WorldControl>(() => {
     const update = (change: Partial<WorldRecords>) => setWorld((previous) => ({ ...previous, ...change }));
-    const close = (kick?: SessionKickedMessage) => {
+    // a dropped session is heard no more: a close after its kick must not report again
+    const drop = () => {
+      generation.current += 1;
+      const handle = session.current;
       session.current = undefined;
-      setWorld({ ...closedWorld, ...(kick ? { kick } : {}) });
-      depsRef.current.onWorldClosed();
+      return handle;
+    };
+    /** The one way out of the world, whichever way it was left. */
+    const close = (exit: WorldExit) => {
+      drop();
+      setWorld({ ...closedWorld, ...(exit.kind === "kick" ? { kick: exit.kick } : {}) });
+      depsRef.current.onWorldClosed(exit);
     };
     const callbacksFor = (owner: () => boolean): WorldSessionCallbacks => {
       // a session that was replaced may still report on its way out: only the latest entry is heard
@@ -104,8 +111,8 @@ export function useWorldSession(deps: WorldSessionDeps): WorldControl {
         onConnectionStatusChange: live((connectionStatus) => update({ connectionStatus })),
         onMoveRejected: live((rejection) => update({ moveRejection: { ...rejection } })),
         onToastMessage: live((text, tone) => depsRef.current.feedback.showToast(text, tone)),
-        onDisconnected: live(() => close()),
-        onKickedByDuplicateLogin: live((kick) => close(kick)),
+        onDisconnected: live((code, reason) => close({ kind: "disconnection", code, reason })),
+        onKickedByDuplicateLogin: live((kick) => close({ kind: "kick", kick })),
         onRpgStateChange: live((rpgState) => update({ rpgState })),
         onPcStateChange: live((pcState) => update({ pcState })),
         onPvpChallengeInvite: live((pvpInvite) => update({ pvpInvite })),
@@ -134,8 +141,6 @@ export function useWorldSession(deps: WorldSessionDeps): WorldControl {
         const mine = ++generation.current;
         const previous = session.current;
         session.current = undefined;
-        depsRef.current.feedback.clearToast();
-        depsRef.current.feedback.clearError();
         await logoutQuietly(previous);
         const owner = () => generation.current === mine;
         const opened = await enterWorld({ ...entry, callbacks: callbacksFor(owner) });
@@ -147,12 +152,9 @@ export function useWorldSession(deps: WorldSessionDeps): WorldControl {
         session.current = opened;
         update({ kick: undefined });
       },
-      async leave() {
-        generation.current += 1;
-        const handle = session.current;
-        session.current = undefined;
-        await logoutQuietly(handle);
-        close();
+      async leave(kind = "leave") {
+        await logoutQuietly(drop());
+        close({ kind });
       },
       clearKick: () => update({ kick: undefined }),
       clearInvite: () => update({ pvpInvite: undefined }),
