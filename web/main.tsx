@@ -1,6 +1,7 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { App } from "./screens/root/App";
+import { RootErrorBoundary } from "./screens/root/RootErrorBoundary";
 import "./style.css";
 
 const mount = document.getElementById("root");
@@ -9,6 +10,8 @@ if (!mount) {
 }
 createRoot(mount).render(
   <StrictMode>
-    <App />
+    <RootErrorBoundary>
+      <App />
+    </RootErrorBoundary>
   </StrictMode>,
 );

@@ -45,7 +45,13 @@ const commands = new Map<string, (control: StandInControl, args: Args) => unknow
   ["script", (control, args) => control.script(...((args.answers as ScriptedAnswer[] | undefined) ?? []))],
   ["script-world-entry", (control, args) => control.scriptWorldEntry(...((args.answers as never[] | undefined) ?? []))],
   ["set-server-full", (control, args) => control.setServerFull(args.full === true)],
+  ["withhold-world-ready", (control, args) => control.withholdWorldReady(args.withheld !== false)],
   ["set-content-hash", (control, args) => control.maps.setContentHash(required(text(args, "mapId"), "mapId"), required(text(args, "contentHash"), "contentHash"))],
+  [
+    "resize-map",
+    (control, args) =>
+      control.maps.resize(required(text(args, "mapId"), "mapId"), required(number(args, "width"), "width"), required(number(args, "height"), "height")),
+  ],
   [
     "refuse-map",
     (control, args) =>

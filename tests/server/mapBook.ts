@@ -1,7 +1,7 @@
 /**
  * The stand-in's map bundles: the sixteen bundles the game-data generator wrote next to the
  * embedded descriptors (tools/gen-game-data.mjs), with real sizes, warps and connections. A test
- * may change a bundle's content hash or make its fetch fail.
+ * may change a bundle's content hash or size, or make its fetch fail.
  */
 import generatedBundles from "../../web/data/generated/mapBundles.json";
 import type { MapBundle } from "../../web/protocol/map";
@@ -32,6 +32,12 @@ export class MapBook {
   setContentHash(mapId: string, contentHash: string): void {
     const bundle = this.bundles.get(mapId);
     if (bundle) this.bundles.set(mapId, { ...bundle, contentHash });
+  }
+
+  /** Serves the map with another size (its grids stay as they are) under a new content hash. */
+  resize(mapId: string, width: number, height: number): void {
+    const bundle = this.bundles.get(mapId);
+    if (bundle) this.bundles.set(mapId, { ...bundle, width, height, contentHash: `${bundle.contentHash}-${width}x${height}` });
   }
 
   /** Every later fetch of the map gets this answer until reset. */

@@ -43,6 +43,10 @@ export type ScriptedAnswer =
   | { readonly status: number; readonly text: string; readonly contentType: string }
   | { readonly status: number };
 
+/** Never answered: the request hangs until the client gives up. */
+export const stalledAnswer = { stall: true } as const;
+type StalledAnswer = typeof stalledAnswer;
+
 /** The next world entry: a seat, a place in the queue, or this answer (a failure). */
 export type WorldEntryAnswer = "seat" | "queue" | RestAnswer;
 
@@ -60,11 +64,13 @@ export interface StandInControl {
   /** the map bundles served; a test may change a content hash or refuse a map */
   readonly maps: MapBook;
   /** the next "/api/v1/" requests get these answers, in order, instead of the fixtures */
-  script(...answers: ScriptedAnswer[]): void;
+  script(...answers: (ScriptedAnswer | StalledAnswer)[]): void;
   /** the next world entries get these answers, in order */
   scriptWorldEntry(...answers: WorldEntryAnswer[]): void;
   /** while full, world entry answers 202 with a queue ticket */
   setServerFull(full: boolean): void;
+  /** while withheld, world rooms seat clients without saying "world_ready" */
+  withholdWorldReady(withheld: boolean): void;
   /** the clients in rooms now, oldest first */
   sessions(): { sessionId: string; roomName: StandInRoomName; roomId: string }[];
   /** sends any server message to a client */
@@ -150,7 +156,8 @@ function parseJson(text: string): unknown {
   }
 }
 
-function send(response: ServerResponse, answer: ScriptedAnswer): void {
+function send(response: ServerResponse, answer: ScriptedAnswer | StalledAnswer): void {
+  if ("stall" in answer) return;
   if ("json" in answer) {
     response.writeHead(answer.status, { "content-type": "application/json; charset=utf-8" });
     response.end(JSON.stringify(answer.json));
@@ -198,10 +205,11 @@ export async function startStandInServer(options: { port?: number } = {}): Promi
   const requests: RecordedRequest[] = [];
   const registry = new RoomRegistry();
   const maps = new MapBook();
-  const scripted: ScriptedAnswer[] = [];
+  const scripted: (ScriptedAnswer | StalledAnswer)[] = [];
   const entryAnswers: WorldEntryAnswer[] = [];
   let queue = new QueueBook();
   let serverFull = false;
+  let worldReadyWithheld = false;
 
   const enterWorld = (request: RestRequest): Promise<RestAnswer> => {
     const next = entryAnswers.shift();
@@ -226,6 +234,7 @@ export async function startStandInServer(options: { port?: number } = {}): Promi
     script: (...answers) => void scripted.push(...answers),
     scriptWorldEntry: (...answers) => void entryAnswers.push(...answers),
     setServerFull: (full) => void (serverFull = full),
+    withholdWorldReady: (withheld) => void (worldReadyWithheld = withheld),
     sessions: () => registry.list(),
     push: (type, message, sessionId) => worldClient(sessionId).client.send(type, message),
     close: (code, reason, sessionId) => registry.close(worldClient(sessionId).client.sessionId, code, reason),
@@ -247,6 +256,7 @@ export async function startStandInServer(options: { port?: number } = {}): Promi
       entryAnswers.length = 0;
       queue = new QueueBook();
       serverFull = false;
+      worldReadyWithheld = false;
       maps.reset();
     },
   };
@@ -287,7 +297,7 @@ export async function startStandInServer(options: { port?: number } = {}): Promi
       });
     },
   });
-  server.define("world", defineWorldRoom({ registry, maps })).filterBy(["mapId", "channelId"]);
+  server.define("world", defineWorldRoom({ registry, maps, worldReadyWithheld: () => worldReadyWithheld })).filterBy(["mapId", "channelId"]);
   server.define("battle", defineBattleRoom(registry));
   await server.listen(options.port ?? 0, "127.0.0.1");
 

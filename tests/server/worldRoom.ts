@@ -53,6 +53,8 @@ export interface WorldSeatOptions {
 export interface WorldRoomContext {
   readonly registry: RoomRegistry;
   readonly maps: MapBook;
+  /** while true, a joining client is seated without "world_ready" */
+  readonly worldReadyWithheld?: () => boolean;
 }
 
 /** Seconds a dropped client may take to resume its seat. */
@@ -168,6 +170,7 @@ export function defineWorldRoom(context: WorldRoomContext) {
     onJoin(client: Client, options: WorldSeatOptions) {
       placePlayer(this, client.sessionId, options.player);
       context.registry.seat("world", this, client);
+      if (context.worldReadyWithheld?.()) return;
       client.send("world_ready", { mapId: this.mapId, channelId: this.channelId, sessionEpoch: 1, devToolsEnabled: false });
     }
 

@@ -5,7 +5,8 @@
 import { mapBundleSchema, type MapBundle } from "../protocol/map";
 import { receiveStrict } from "../protocol/receipt";
 import { resolveServerEndpoint } from "./endpoint";
-import { gameApiErrorFromBody, readJsonBody } from "./gameApiError";
+import { gameApiErrorFromBody } from "./gameApiError";
+import { fetchJsonWithin, mapBundleFetchTimeoutMs } from "./timedFetch";
 
 export class MapBundleCache {
   readonly entries = new Map<string, MapBundle>();
@@ -92,12 +93,12 @@ export class MapBundleCache {
 
 /** GET of one bundle, read strictly; the map id is an upper-case identifier and goes in as is. */
 async function fetchMapBundle(mapId: string, accessToken: string, httpBaseUrl: string): Promise<MapBundle> {
-  const response = await fetch(`${httpBaseUrl}/api/v1/maps/${mapId}`, {
-    method: "GET",
-    headers: { authorization: `Bearer ${accessToken}` },
-  });
-  const body = await readJsonBody(response);
-  if (!response.ok) throw gameApiErrorFromBody(body, response.status, `拉取地图 ${mapId} 失败`);
+  const { ok, status, body } = await fetchJsonWithin(
+    `${httpBaseUrl}/api/v1/maps/${mapId}`,
+    { method: "GET", headers: { authorization: `Bearer ${accessToken}` } },
+    mapBundleFetchTimeoutMs,
+  );
+  if (!ok) throw gameApiErrorFromBody(body, status, `拉取地图 ${mapId} 失败`);
   return receiveStrict(mapBundleSchema, body);
 }
 

@@ -77,7 +77,8 @@ import {
   type GuildRoleResponse,
 } from "../protocol/guild";
 import { resolveServerEndpoint } from "./endpoint";
-import { gameApiErrorFromBody, readJsonBody } from "./gameApiError";
+import { gameApiErrorFromBody } from "./gameApiError";
+import { fetchJsonWithin, restRequestTimeoutMs } from "./timedFetch";
 
 export type GameApiMethod = "GET" | "POST" | "PATCH" | "DELETE";
 
@@ -91,7 +92,7 @@ export interface GameApiRequestOptions {
 /**
  * Sends one request to the game server and returns the answer validated strictly against the
  * schema. A status outside 2xx raises a GameApiError; a malformed answer raises the validation
- * error. No time-out and no retry.
+ * error; no answer within `restRequestTimeoutMs` raises a NetworkTimeoutError. No retry.
  */
 export async function requestGameApi<S extends z.ZodType>(
   path: string,
@@ -107,10 +108,9 @@ export async function requestGameApi<S extends z.ZodType>(
   if (options.body !== undefined) {
     init.body = options.body;
   }
-  const response = await fetch(baseUrl + path, init);
-  const body = await readJsonBody(response);
-  if (!response.ok) {
-    throw gameApiErrorFromBody(body, response.status, `服务端请求失败 (HTTP ${response.status})`);
+  const { ok, status, body } = await fetchJsonWithin(baseUrl + path, init, restRequestTimeoutMs);
+  if (!ok) {
+    throw gameApiErrorFromBody(body, status, `服务端请求失败 (HTTP ${status})`);
   }
   return receiveStrict(schema, body);
 }
@@ -190,7 +190,7 @@ export function pollLoginQueue(token: string, ticketId: string, baseUrl?: string
 export async function cancelLoginQueue(token: string, ticketId: string, baseUrl?: string): Promise<void> {
   try {
     const base = baseUrl ?? resolveServerEndpoint().httpBaseUrl;
-    await fetch(`${base}/api/v1/world/queue/${part(ticketId)}`, { method: "DELETE", headers: bearer(token) });
+    await fetchJsonWithin(`${base}/api/v1/world/queue/${part(ticketId)}`, { method: "DELETE", headers: bearer(token) }, restRequestTimeoutMs);
   } catch {
     // leaving the queue is best effort
   }

@@ -6,7 +6,8 @@ import {
   type WorldEnterRequest,
   type WorldEnterResponse,
 } from "../protocol/world";
-import { GameQueuePendingError, gameApiErrorFromBody, readJsonBody } from "./gameApiError";
+import { GameQueuePendingError, gameApiErrorFromBody } from "./gameApiError";
+import { fetchJsonWithin, worldEntryTimeoutMs } from "./timedFetch";
 
 export interface WorldEntryRequest {
   readonly accessToken: string;
@@ -17,7 +18,8 @@ export interface WorldEntryRequest {
 
 /**
  * POSTs "/api/v1/world/enter". Status 202 fails with `GameQueuePendingError`, any other status
- * outside 2xx with `GameApiError`, a malformed answer with the validation error.
+ * outside 2xx with `GameApiError`, a malformed answer with the validation error, no answer in time
+ * with `NetworkTimeoutError`.
  */
 export async function requestWorldEntry(httpBaseUrl: string, request: WorldEntryRequest): Promise<WorldEnterResponse> {
   const body: WorldEnterRequest = {
@@ -25,13 +27,16 @@ export async function requestWorldEntry(httpBaseUrl: string, request: WorldEntry
     preferredChannelId: request.preferredChannelId ?? 1,
     ...(request.queueTicketId === undefined ? {} : { queueTicketId: request.queueTicketId }),
   };
-  const response = await fetch(`${httpBaseUrl}/api/v1/world/enter`, {
-    method: "POST",
-    headers: { "content-type": "application/json", authorization: `Bearer ${request.accessToken}` },
-    body: JSON.stringify(body),
-  });
-  const answer = await readJsonBody(response);
-  if (response.status === 202) throw new GameQueuePendingError(receiveStrict(loginQueueTicketSchema, answer));
-  if (!response.ok) throw gameApiErrorFromBody(answer, response.status, `进图失败 (HTTP ${response.status})`);
+  const { status, ok, body: answer } = await fetchJsonWithin(
+    `${httpBaseUrl}/api/v1/world/enter`,
+    {
+      method: "POST",
+      headers: { "content-type": "application/json", authorization: `Bearer ${request.accessToken}` },
+      body: JSON.stringify(body),
+    },
+    worldEntryTimeoutMs,
+  );
+  if (status === 202) throw new GameQueuePendingError(receiveStrict(loginQueueTicketSchema, answer));
+  if (!ok) throw gameApiErrorFromBody(answer, status, `进图失败 (HTTP ${status})`);
   return receiveStrict(worldEnterResponseSchema, answer);
 }

@@ -14,6 +14,8 @@ export interface WorldMessageHost {
   readonly channelId: number;
   /** the current bundle's zh-Hans name */
   readonly mapName: string;
+  /** the tile lies on the current map */
+  onMap(x: number | undefined, y: number | undefined): boolean;
   note(text: string): void;
   toast(text: string, tone: ToastTone): void;
   /** a snapshot of the current world room */
@@ -68,12 +70,19 @@ const effects: EffectTable = {
     host.report();
   }),
   move_ack: live((host, body) => {
-    host.note(body.jumpedLedge ? `跨越单向跳台 → (${body.x}, ${body.y})` : `权威坐标 (${body.x}, ${body.y})`);
+    if (host.onMap(body.x, body.y)) {
+      host.note(body.jumpedLedge ? `跨越单向跳台 → (${body.x}, ${body.y})` : `权威坐标 (${body.x}, ${body.y})`);
+    }
     host.report();
   }),
   move_rejected: live((host, body) => {
-    host.note(`移动拦截 (${body.reason}) → 拉回 (${body.authoritativeX}, ${body.authoritativeY})`);
-    host.callbacks.onMoveRejected(body);
+    // a tile off the map never reaches the camera: the rejection then names none and the prediction stays
+    if (host.onMap(body.authoritativeX, body.authoritativeY)) {
+      host.note(`移动拦截 (${body.reason}) → 拉回 (${body.authoritativeX}, ${body.authoritativeY})`);
+      host.callbacks.onMoveRejected(body);
+    } else {
+      host.callbacks.onMoveRejected({ ...body, authoritativeX: undefined, authoritativeY: undefined });
+    }
     host.report();
   }),
   map_transfer: live((host, body) => host.transferMap(body)),

@@ -22,6 +22,9 @@ import {
 } from "../protocol/worldMessages";
 import { resolveServerEndpoint } from "./endpoint";
 import { mapBundleCache } from "./mapBundleCache";
+import { guardMessageDispatch } from "./roomMessageGuard";
+import { joinedWithin, leaveRoom } from "./roomWaits";
+import { NetworkTimeoutError, worldReadyTimeoutMs } from "./timedFetch";
 import { worldMessageEffects, type WorldMessageHost } from "./worldMessageEffects";
 import { requestWorldEntry } from "./worldEntry";
 import { buildWorldSnapshot, type WorldSnapshotScalars } from "./worldSnapshot";
@@ -69,25 +72,6 @@ function silencedWhen(callbacks: WorldSessionCallbacks, silent: () => boolean): 
     gated[name] = (...args: unknown[]) => (silent() ? undefined : call.apply(callbacks, args));
   }
   return gated as WorldSessionCallbacks;
-}
-
-/**
- * Leaves a room with consent and waits for it, ignoring failures. A room whose connection is down
- * is not waited for: a resume under way ends in a leave, a failing one ends the room by itself.
- */
-async function leaveRoom(room: Room | undefined): Promise<void> {
-  if (!room) return;
-  room.reconnection.enabled = false;
-  if (!room.connection?.isOpen) {
-    // After the resumed room has flushed what was queued (a "logout" among it), not before.
-    room.onReconnect(() => queueMicrotask(() => void room.leave(true).catch(() => undefined)));
-    return;
-  }
-  try {
-    await room.leave(true);
-  } catch {
-    // a room that cannot be left cleanly is gone all the same
-  }
 }
 
 export class WorldSession {
@@ -331,7 +315,7 @@ export class WorldSession {
 
   /** Joins by seat reservation and makes the room current; a room obtained after logout or a kick is left at once. */
   private async joinWorldRoom(seatReservation: SeatReservation): Promise<void> {
-    const room = await this.client.consumeSeatReservation(seatReservation as unknown as SeatReservationOf);
+    const room = await joinedWithin(this.client.consumeSeatReservation(seatReservation as unknown as SeatReservationOf));
     if (this.loggedOut || this.kicked) {
       void leaveRoom(room);
       return;
@@ -348,6 +332,7 @@ export class WorldSession {
   }
 
   private watchWorldRoom(room: Room): void {
+    guardMessageDispatch(room);
     room.onStateChange(() => {
       if (this.isLive(room)) this.report();
     });
@@ -415,14 +400,30 @@ export class WorldSession {
         lastEventNote: `已无缝切换至 ${bundle.name["zh-Hans"]} (${message.resolvedChannelId} 线)`,
       };
       await this.joinWorldRoom(message.seatReservation);
+      this.expectWorldReady(this.worldRoom);
     } catch (error) {
       if (!oldRoomLeft) await leaveRoom(oldRoom);
       if (this.worldRoom === oldRoom) this.worldRoom = undefined;
-      this.out.onToastMessage(`切换地图分线失败: ${errorText(error)}`, "warning");
-      this.out.onDisconnected(mapTransferFailed.code, mapTransferFailed.reason);
+      this.transferFailed(error);
     } finally {
       this.transferring = false;
     }
+  }
+
+  private transferFailed(error: unknown): void {
+    this.out.onToastMessage(`切换地图分线失败: ${errorText(error)}`, "warning");
+    this.out.onDisconnected(mapTransferFailed.code, mapTransferFailed.reason);
+  }
+
+  /** A new room that never says "world_ready" would leave the status at "transferring" for good. */
+  private expectWorldReady(room: Room | undefined): void {
+    if (!room) return;
+    setTimeout(() => {
+      if (!this.isLive(room) || this.kicked || this.status !== "transferring") return;
+      this.worldRoom = undefined;
+      void leaveRoom(room);
+      this.transferFailed(new NetworkTimeoutError(worldReadyTimeoutMs));
+    }, worldReadyTimeoutMs);
   }
 
   private async transferBundle(message: MapTransferMessage): Promise<MapBundle> {
@@ -442,7 +443,7 @@ export class WorldSession {
     this.battleRoom = undefined;
     await leaveRoom(previous);
     try {
-      const room = await this.client.consumeSeatReservation(message.seatReservation as unknown as SeatReservationOf);
+      const room = await joinedWithin(this.client.consumeSeatReservation(message.seatReservation as unknown as SeatReservationOf));
       if (this.loggedOut || this.kicked || join !== this.battleJoins) {
         void leaveRoom(room);
         return;
@@ -455,6 +456,7 @@ export class WorldSession {
   }
 
   private watchBattleRoom(room: Room): void {
+    guardMessageDispatch(room);
     room.onMessage("*", (type: string | number, raw: unknown) => {
       if (type === "battle_state") this.receiveBattleState(room, raw);
       else if (type === "battle_error") {
@@ -502,6 +504,10 @@ export class WorldSession {
       },
       get mapName() {
         return session.scalars.mapBundle.name["zh-Hans"];
+      },
+      onMap: (x, y) => {
+        const { width, height } = this.scalars.mapBundle;
+        return x !== undefined && y !== undefined && x < width && y < height;
       },
       note: (text) => void (this.scalars = { ...this.scalars, lastEventNote: text }),
       toast: (text, tone: ToastTone) => this.out.onToastMessage(text, tone),

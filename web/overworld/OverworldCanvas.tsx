@@ -5,6 +5,7 @@ import type { WorldSnapshot } from "../net/worldSnapshot";
 import type { Direction } from "../protocol/enums";
 import type { HeldMovement } from "./inputManager";
 import type { ServerRejection } from "./localPrediction";
+import { undrawableMapText } from "./mapCompositing";
 import { OverworldScene, type OverworldSceneCallbacks } from "./overworldScene";
 import { capturePngBlob } from "./sceneCapture";
 
@@ -153,9 +154,15 @@ export function OverworldCanvas(props: OverworldCanvasProps) {
     }
   }, [latestNearbyBubble]);
 
+  const mapRefused = snapshot ? undrawableMapText(snapshot.mapBundle) : undefined;
   return (
     <div className="landscape-compact-canvas relative h-[480px] w-full overflow-hidden md:h-[540px]">
       <div ref={containerRef} className="h-full w-full" />
+      {mapRefused !== undefined && (
+        <p role="alert" className="pointer-events-none absolute inset-x-6 top-1/2 -translate-y-1/2 rounded bg-slate-950/85 px-3 py-2 text-center text-sm text-amber-200">
+          {mapRefused}
+        </p>
+      )}
       {showFpsCounter && (
         <span className="pointer-events-none absolute top-2 left-2 rounded bg-slate-950/70 px-2 py-0.5 font-mono text-xs text-emerald-300">
           FPS {fps}

@@ -6,9 +6,17 @@ vi.mock("./cachedImages", () => ({
   loadCachedImage: async (path: string) => atlases.get(path),
 }));
 
-const { bottomAtlasPath, composeMapLayers, drawPlaceholderTile, mapCellSource, tileCenterX, tileFootY, topAtlasPath } = await import(
-  "./mapCompositing"
-);
+const {
+  bottomAtlasPath,
+  composeMapLayers,
+  drawPlaceholderTile,
+  mapCellSource,
+  maxDrawnMapSideTiles,
+  tileCenterX,
+  tileFootY,
+  topAtlasPath,
+  undrawableMapText,
+} = await import("./mapCompositing");
 
 /** A 2D context that records what is drawn, for canvases made by the code under test. */
 class RecordingContext {
@@ -187,6 +195,17 @@ describe("drawPlaceholderTile", () => {
     const ctx = fake();
     drawPlaceholderTile(ctx as unknown as CanvasRenderingContext2D, 32, 48, kind, collision, outside);
     expect(styles(ctx)).toEqual(expected);
+  });
+});
+
+describe("undrawableMapText", () => {
+  it.each([
+    [34, 44, undefined],
+    [maxDrawnMapSideTiles, maxDrawnMapSideTiles, undefined],
+    [maxDrawnMapSideTiles + 1, 10, "地图数据无效：MAP_ROUTE1 的尺寸 129 × 10 超出上限 128 × 128，无法绘制。"],
+    [10, 100_000, "地图数据无效：MAP_ROUTE1 的尺寸 10 × 100000 超出上限 128 × 128，无法绘制。"],
+  ])("a map of %i × %i: %s", (width, height, text) => {
+    expect(undrawableMapText({ mapId: "MAP_ROUTE1", width, height })).toBe(text);
   });
 });
 

@@ -24,6 +24,18 @@ export function mapCellSource(metatileId: number): { sx: number; sy: number } {
   return { sx: (metatileId % atlasCols) * tileSize, sy: Math.floor(metatileId / atlasCols) * tileSize };
 }
 
+/**
+ * The largest map side drawn, in tiles. The embedded maps measure at most 34 × 44; a bundle past
+ * this would pin the renderer or run it out of memory, so it is refused instead of drawn.
+ */
+export const maxDrawnMapSideTiles = 128;
+
+/** Why a bundle cannot be drawn, as the text shown in its place, or undefined when it can. */
+export function undrawableMapText(bundle: Pick<MapBundle, "mapId" | "width" | "height">): string | undefined {
+  if (bundle.width <= maxDrawnMapSideTiles && bundle.height <= maxDrawnMapSideTiles) return undefined;
+  return `地图数据无效：${bundle.mapId} 的尺寸 ${bundle.width} × ${bundle.height} 超出上限 ${maxDrawnMapSideTiles} × ${maxDrawnMapSideTiles}，无法绘制。`;
+}
+
 // The slug is the server's free text: encoded, "#", "?" or "../" stay inside the one file name.
 export const bottomAtlasPath = (tilesetPairSlug: string) => `maps/velmora/${encodeURIComponent(tilesetPairSlug)}_bottom.webp`;
 export const topAtlasPath = (tilesetPairSlug: string) => `maps/velmora/${encodeURIComponent(tilesetPairSlug)}_top.webp`;

@@ -18,7 +18,7 @@ import {
 } from "./localPrediction";
 
 import { bubbleText, playerLabel } from "./playerLabels";
-import { composeMapLayers, tileCenterX, tileFootY, tileSize } from "./mapCompositing";
+import { composeMapLayers, tileCenterX, tileFootY, tileSize, undrawableMapText } from "./mapCompositing";
 import {
   captureItemSlug,
   followerSheetLayout,
@@ -278,6 +278,8 @@ export class OverworldScene extends Phaser.Scene {
     this.groundImage?.destroy();
     this.canopyImage?.destroy();
     this.groundImage = this.canopyImage = undefined;
+    // the canvas says why the map stays empty; players are still drawn and the session goes on
+    if (undrawableMapText(bundle) !== undefined) return;
     if (!this.reusableMapTextures(groundKey, canopyKey)) {
       const layers = await composeMapLayers(bundle);
       if (this.stale(mapKey)) return;

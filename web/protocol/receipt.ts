@@ -238,6 +238,8 @@ export interface FieldReader {
   /** a finite number */
   number(key: string): number | undefined;
   number(key: string, fallback: number): number;
+  /** a whole number within ±(2^53 − 1) and the inclusive bounds */
+  int(key: string, bounds?: NumberBounds): number | undefined;
   boolean(key: string): boolean | undefined;
   boolean(key: string, fallback: boolean): boolean;
   /** the key's JavaScript truth value */
@@ -250,6 +252,9 @@ export interface FieldReader {
 function isObject(value: unknown): value is Record<string, unknown> {
   return typeof value === "object" && value !== null && !Array.isArray(value);
 }
+
+const inBounds = (value: number, { min, max }: NumberBounds): boolean =>
+  (min === undefined || value >= min) && (max === undefined || value <= max);
 
 export function readFields(raw: unknown): FieldReader {
   const body: Record<string, unknown> = isObject(raw) ? raw : {};
@@ -264,6 +269,8 @@ export function readFields(raw: unknown): FieldReader {
     value: (key) => (Object.hasOwn(body, key) ? body[key] : undefined),
     text: ((key: string, fallback?: string) => pick(key, isText, fallback)) as FieldReader["text"],
     number: ((key: string, fallback?: number) => pick(key, isNumber, fallback)) as FieldReader["number"],
+    int: (key, bounds = {}) =>
+      pick(key, (v): v is number => Number.isSafeInteger(v) && inBounds(v as number, bounds)),
     boolean: ((key: string, fallback?: boolean) => pick(key, isBoolean, fallback)) as FieldReader["boolean"],
     truthy: (key) => Boolean(Object.hasOwn(body, key) ? body[key] : undefined),
     member: ((key: string, of: Enumeration<[Literal]>, fallback?: Literal) =>

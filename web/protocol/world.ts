@@ -6,7 +6,8 @@ import { mapBundleSchema } from "./map";
 import { anyObject, enumeration, int, record, text, uuid, type EnumValue, type RecordOf } from "./receipt";
 import { speciesIdRule } from "./account";
 
-export const channelIdRule = int({ min: 1, max: 99 });
+export const channelIdBounds = { min: 1, max: 99 } as const;
+export const channelIdRule = int(channelIdBounds);
 
 /** Opaque to the client: carried unchanged from the server's answer to the room service. */
 export const seatReservationSchema = anyObject();

@@ -3,6 +3,7 @@ import type { z } from "zod";
 import { Direction, NpcRoleKind } from "./enums";
 import { enumeration, readFields, receiveLenient, type EnumValue } from "./receipt";
 import {
+  channelIdBounds,
   claimStarterRequestSchema,
   devSetLeadRequestSchema,
   interactNpcRequestSchema,
@@ -110,6 +111,9 @@ function fields<R>(read: (raw: unknown) => R) {
 
 const bodiless = { receipt: "none" } as const;
 
+/** A tile outside this reads as absent, so the last good one stays. */
+const tileBounds = { min: 0 } as const;
+
 function notice(fallback: string) {
   return fields((raw) => ({ message: readFields(raw).text("message", fallback) }));
 }
@@ -124,8 +128,8 @@ export const worldServerMessages = {
     const body = readFields(raw);
     return {
       mapId: body.text("mapId"),
-      channelId: body.number("channelId"),
-      sessionEpoch: body.number("sessionEpoch"),
+      channelId: body.int("channelId", channelIdBounds),
+      sessionEpoch: body.int("sessionEpoch", { min: 1 }),
       devToolsEnabled: body.boolean("devToolsEnabled"),
       /** this login took over an older one */
       kickedPreviousSession: body.truthy("kickedPreviousSession"),
@@ -133,7 +137,7 @@ export const worldServerMessages = {
   }),
   move_ack: fields((raw) => {
     const body = readFields(raw);
-    return { x: body.number("x"), y: body.number("y"), jumpedLedge: body.truthy("jumpedLedge") };
+    return { x: body.int("x", tileBounds), y: body.int("y", tileBounds), jumpedLedge: body.truthy("jumpedLedge") };
   }),
   move_rejected: fields((raw) => {
     const body = readFields(raw);
@@ -141,8 +145,8 @@ export const worldServerMessages = {
       seq: body.number("seq"),
       reason: body.text("reason"),
       messageKey: body.text("messageKey"),
-      authoritativeX: body.number("authoritativeX"),
-      authoritativeY: body.number("authoritativeY"),
+      authoritativeX: body.int("authoritativeX", tileBounds),
+      authoritativeY: body.int("authoritativeY", tileBounds),
       authoritativeFacing: body.member("authoritativeFacing", Direction, "down"),
     };
   }),

@@ -1,4 +1,5 @@
 // @vitest-environment happy-dom
+import { readFileSync } from "node:fs";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { romSlotTable } from "../data/romSlots";
 import {
@@ -11,6 +12,10 @@ import {
   pickAndVerifyRomSlot,
 } from "./nativeBridge";
 import type { RomBakeProgress, RomSlotUris } from "./romCacheRecords";
+
+/** A record as the native program writes it. */
+const contract = (name: string): Record<string, unknown> =>
+  JSON.parse(readFileSync(`${process.cwd()}/tests/contract/${name}.json`, "utf8")) as Record<string, unknown>;
 
 type Answer = (args: Record<string, unknown> | undefined) => Promise<unknown>;
 
@@ -46,13 +51,7 @@ function installFakeShell(answers: Record<string, Answer> = {}, dialog: { answer
 }
 
 const slotUris = Object.fromEntries(romSlotTable.map((s) => [s.slotId, `/roms/${s.slotIndex}`])) as RomSlotUris;
-const progress: RomBakeProgress = {
-  slotId: "slot1_tovasi",
-  phase: "slot1 tilesets",
-  completedUnits: 1,
-  totalUnits: 10,
-  overallPercent: 4,
-};
+const progress = contract("rom-bake-progress") as unknown as RomBakeProgress;
 
 afterEach(() => {
   vi.restoreAllMocks();
@@ -110,7 +109,7 @@ describe("inside the native shell", () => {
   });
 
   it("opens the dialog for the slot and verifies the chosen file", async () => {
-    const record = { slotId: "slot3_durn_sellor", tier: "verified_exact" };
+    const record = contract("verified-slot-record");
     const shell = installFakeShell({ verify_single_rom_slot: async () => record }, { answer: "/roms/durn.nds" });
     const slot = romSlotTable[2]!;
     await expect(pickAndVerifyRomSlot(slot)).resolves.toEqual({ uriOrPath: "/roms/durn.nds", record });
@@ -139,19 +138,32 @@ describe("inside the native shell", () => {
   });
 
   it("subscribes before the bake, hands progress on, and unsubscribes after the answer", async () => {
-    const manifest = { extractorVersion: 1, ready: true };
+    const manifest = contract("cache-lock-manifest");
     const seen: RomBakeProgress[] = [];
     let shell: ReturnType<typeof installFakeShell> | undefined;
     shell = installFakeShell({
       bake_all_rom_slots: async (args) => {
         expect(args).toEqual({ request: { slotUris } });
         shell?.emit(progress);
+        shell?.emit({ ...progress, overallPercent: "half" });
         return manifest;
       },
     });
     await expect(bakeAllRomSlots(slotUris, (p) => seen.push(p))).resolves.toEqual(manifest);
     expect(shell.calls).toEqual(["listen:rom-bake-progress", "invoke:bake_all_rom_slots", "unlisten:1"]);
     expect(seen).toEqual([progress]);
+  });
+
+  it.each([
+    ["get_rom_cache_state", () => getRomCacheState(), { ...contract("rom-cache-state"), existingLock: { ready: "yes" } }, "existingLock.extractorVersion"],
+    ["get_rom_cache_state", () => getRomCacheState(), null, "应答"],
+    ["verify_single_rom_slot", () => pickAndVerifyRomSlot(romSlotTable[2]!), { ...contract("verified-slot-record"), slotId: "slot9" }, "slotId"],
+    ["bake_all_rom_slots", () => bakeAllRomSlots(slotUris, () => undefined), { ...contract("cache-lock-manifest"), slots: [] }, "slots"],
+  ] as const)("refuses a malformed answer to %s as a shell error naming %j", async (command, call, answer, path) => {
+    installFakeShell({ [command]: async () => answer });
+    const failure = await call().catch((error: unknown) => error);
+    expect(failure).toMatchObject({ name: "NativeAnswerError" });
+    expect((failure as Error).message).toMatch(new RegExp(`^本地程序对 ${command} 的应答格式不正确（${path}`));
   });
 
   it("unsubscribes when the bake fails and passes the failure on", async () => {

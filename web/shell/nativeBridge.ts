@@ -1,11 +1,17 @@
 /** The front end's one way to the native program; hides whether the page runs in the shell or a browser. */
+import type { z } from "zod";
 import type { RomSlotSpec } from "../data/romSlots";
-import type {
-  CacheLockManifest,
-  RomBakeProgress,
-  RomCacheState,
-  RomSlotUris,
-  VerifiedSlotRecord,
+import { receiveLenient, validate } from "../protocol/receipt";
+import {
+  cacheLockManifestSchema,
+  romBakeProgressSchema,
+  romCacheStateSchema,
+  verifiedSlotRecordSchema,
+  type CacheLockManifest,
+  type RomBakeProgress,
+  type RomCacheState,
+  type RomSlotUris,
+  type VerifiedSlotRecord,
 } from "./romCacheRecords";
 import { findShellHost, requireShellHost } from "./shellHost";
 
@@ -81,11 +87,27 @@ export function formatNativeError(value: unknown): string {
   return formatNativeErrorPayload(value);
 }
 
+/** An answer of the native program that is not the record its command promises. */
+export class NativeAnswerError extends Error {
+  constructor(command: string, violation: string) {
+    super(`本地程序对 ${command} 的应答格式不正确（${violation}）`);
+    this.name = "NativeAnswerError";
+  }
+}
+
+/** The answer as its record, or a NativeAnswerError naming the first violation. */
+function nativeAnswer<S extends z.ZodType>(command: string, schema: S, answer: unknown): z.output<S> {
+  const result = validate(schema, answer);
+  if (result.ok) return result.value;
+  const first = result.violations[0];
+  throw new NativeAnswerError(command, first ? `${first.path || "应答"}: ${first.message}` : "应答");
+}
+
 /** The cache state, or undefined outside the native shell (no command is sent then). */
 export async function getRomCacheState(): Promise<RomCacheState | undefined> {
   const host = findShellHost();
   if (host === undefined) return undefined;
-  return (await host.invoke("get_rom_cache_state")) as RomCacheState;
+  return nativeAnswer("get_rom_cache_state", romCacheStateSchema, await host.invoke("get_rom_cache_state"));
 }
 
 /** Lets the user pick the slot's file and verifies it; undefined when the dialog was cancelled. */
@@ -96,10 +118,8 @@ export async function pickAndVerifyRomSlot(slot: RomSlotSpec): Promise<VerifiedR
     filters: [{ name: `${slot.titleEn} ROM`, extensions: [slot.format] }],
   });
   if (typeof chosen !== "string") return undefined;
-  const record = (await host.invoke("verify_single_rom_slot", {
-    slotId: slot.slotId,
-    uriOrPath: chosen,
-  })) as VerifiedSlotRecord;
+  const answer = await host.invoke("verify_single_rom_slot", { slotId: slot.slotId, uriOrPath: chosen });
+  const record = nativeAnswer("verify_single_rom_slot", verifiedSlotRecordSchema, answer);
   return { uriOrPath: chosen, record };
 }
 
@@ -109,9 +129,13 @@ export async function bakeAllRomSlots(
   onProgress: (progress: RomBakeProgress) => void,
 ): Promise<CacheLockManifest> {
   const host = requireShellHost();
-  const unlisten = await host.listen("rom-bake-progress", (payload) => onProgress(payload as RomBakeProgress));
+  // a malformed progress report is skipped; the bake's own answer decides how it ended
+  const unlisten = await host.listen("rom-bake-progress", (payload) => {
+    const progress = receiveLenient(romBakeProgressSchema, payload);
+    if (progress !== undefined) onProgress(progress);
+  });
   try {
-    return (await host.invoke("bake_all_rom_slots", { request: { slotUris } })) as CacheLockManifest;
+    return nativeAnswer("bake_all_rom_slots", cacheLockManifestSchema, await host.invoke("bake_all_rom_slots", { request: { slotUris } }));
   } finally {
     unlisten();
   }

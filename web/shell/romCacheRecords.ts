@@ -1,63 +1,76 @@
-/** The native program's cache records, as they arrive through the native bridge (compact JSON). */
-import type { RomSlotId, VerificationTier } from "../data/romSlots";
+/**
+ * The native program's cache records, as they arrive through the native bridge (compact JSON).
+ * Each answer is checked against its schema: a page must not build on what it did not get.
+ */
+import { z } from "zod";
+import { RomSlotId, VerificationTier } from "../data/romSlots";
+import { int, record, text, type RecordOf } from "../protocol/receipt";
 
-export interface VerifiedSlotRecord {
-  slotId: RomSlotId;
-  gameCode: string;
-  revision: number;
-  byteLength: number;
-  sha1Hex: string;
-  tier: VerificationTier;
-  anchorFingerprint: string;
-}
+const count = () => int({ min: 0 });
 
-export interface CacheAssetCounts {
-  velmoraTilesets: number;
-  velmoraOverworldSprites: number;
-  velmoraItemIcons: number;
-  dreskTilesets: number;
-  battleSpritesSpecies: number;
-  followerSpritesSpecies: number;
-  criesWavCount: number;
-  thalviReserveIcons: number;
-}
+export const verifiedSlotRecordSchema = record({
+  slotId: RomSlotId.schema,
+  gameCode: text(),
+  revision: int({ min: 0, max: 255 }),
+  byteLength: count(),
+  sha1Hex: text(),
+  tier: VerificationTier.schema,
+  anchorFingerprint: text(),
+});
+export type VerifiedSlotRecord = RecordOf<typeof verifiedSlotRecordSchema>;
+
+export const cacheAssetCountsSchema = record({
+  velmoraTilesets: count(),
+  velmoraOverworldSprites: count(),
+  velmoraItemIcons: count(),
+  dreskTilesets: count(),
+  battleSpritesSpecies: count(),
+  followerSpritesSpecies: count(),
+  criesWavCount: count(),
+  thalviReserveIcons: count(),
+});
+export type CacheAssetCounts = RecordOf<typeof cacheAssetCountsSchema>;
 
 /** "local-asset" URLs of sample files; the front end builds its own URLs and does not read these. */
-export interface SamplePreviewAssets {
-  velmoraGeneralBottomUrl: string;
-  velmoraGeneralTopUrl: string;
-  playerKeshOverworldUrl: string;
-  varnSphereIconUrl: string;
-  zibbetBattleFrontUrl: string;
-  zibbetBattleShinyUrl: string;
-  zibbetFollowerNormalUrl: string;
-  zibbetFollowerShinyUrl: string;
-  zibbetCryWavUrl: string;
-}
+export const samplePreviewAssetsSchema = record({
+  velmoraGeneralBottomUrl: text(),
+  velmoraGeneralTopUrl: text(),
+  playerKeshOverworldUrl: text(),
+  varnSphereIconUrl: text(),
+  zibbetBattleFrontUrl: text(),
+  zibbetBattleShinyUrl: text(),
+  zibbetFollowerNormalUrl: text(),
+  zibbetFollowerShinyUrl: text(),
+  zibbetCryWavUrl: text(),
+});
+export type SamplePreviewAssets = RecordOf<typeof samplePreviewAssetsSchema>;
 
-export interface CacheLockManifest {
-  extractorVersion: number;
-  ready: boolean;
-  slots: Partial<Record<RomSlotId, VerifiedSlotRecord>>;
-  assetCounts: CacheAssetCounts;
-  samplePreviewAssets: SamplePreviewAssets;
-}
+export const cacheLockManifestSchema = record({
+  extractorVersion: count(),
+  ready: z.boolean(),
+  slots: z.partialRecord(RomSlotId.schema, verifiedSlotRecordSchema),
+  assetCounts: cacheAssetCountsSchema,
+  samplePreviewAssets: samplePreviewAssetsSchema,
+});
+export type CacheLockManifest = RecordOf<typeof cacheLockManifestSchema>;
 
 /** Payload of "rom-bake-progress". */
-export interface RomBakeProgress {
-  slotId: RomSlotId;
-  phase: string;
-  completedUnits: number;
-  totalUnits: number;
-  overallPercent: number;
-}
+export const romBakeProgressSchema = record({
+  slotId: RomSlotId.schema,
+  phase: text(),
+  completedUnits: count(),
+  totalUnits: count(),
+  overallPercent: int({ min: 0, max: 100 }),
+});
+export type RomBakeProgress = RecordOf<typeof romBakeProgressSchema>;
 
 /** Answer of "get_rom_cache_state"; "existingLock" is null without a valid manifest. */
-export interface RomCacheState {
-  cacheProtocolVersion: number;
-  cacheRootDir: string;
-  existingLock: CacheLockManifest | null;
-}
+export const romCacheStateSchema = record({
+  cacheProtocolVersion: count(),
+  cacheRootDir: text(),
+  existingLock: cacheLockManifestSchema.nullable(),
+});
+export type RomCacheState = RecordOf<typeof romCacheStateSchema>;
 
 /** A path (or URI) chosen for each slot. */
 export type RomSlotUris = Record<RomSlotId, string>;

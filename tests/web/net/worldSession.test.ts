@@ -402,6 +402,40 @@ describe("server messages", () => {
     await expect.poll(() => rec.last().lastEventNote).toBe(note);
   });
 
+  it.each([
+    ["move_ack", {}],
+    ["move_ack", { x: Number.NaN, y: 3 }],
+    ["move_ack", { x: 1e9, y: 3 }],
+    ["move_ack", { x: 2.5, y: 3 }],
+    ["move_rejected", { seq: 1, reason: "far", authoritativeX: -1e9, authoritativeY: 1e9 }],
+    ["move_rejected", { seq: 1, reason: "none" }],
+    ["move_rejected", { seq: 1, reason: "edge", authoritativeX: 24, authoritativeY: 0 }],
+  ])("keeps the last good tile when %s %j names none on the map", async (type, body) => {
+    const { rec } = await connectedSession();
+    const note = rec.last().lastEventNote;
+    server.push(type, body);
+    server.push("rpg_error", { message: "之后" });
+    await expect.poll(() => rec.of("onToastMessage")).toHaveLength(1);
+    expect(rec.last().lastEventNote).toBe(note);
+    for (const [rejection] of rec.of("onMoveRejected")) {
+      expect(rejection).toMatchObject({ authoritativeX: undefined, authoritativeY: undefined });
+    }
+  });
+
+  it.each([
+    { channelId: 1e308, sessionEpoch: 1e308 },
+    { channelId: -5, sessionEpoch: -5 },
+    { channelId: 0, sessionEpoch: 0 },
+    { channelId: 2.5, sessionEpoch: 2.5 },
+    { channelId: 100 },
+  ])("keeps channel 1 and epoch 1 when world_ready names %j", async (body) => {
+    const { rec } = await connectedSession();
+    server.push("world_ready", body);
+    server.push("channel_switch_noop");
+    await expect.poll(() => rec.of("onToastMessage")).toEqual([["当前已在 1 线", "info"]]);
+    expect(rec.last()).toMatchObject({ channelId: 1, sessionEpoch: 1, lastEventNote: "corvin镇 · 1 线在线同步中" });
+  });
+
   it("adopts what world_ready names and kicks on 4001 for the epoch after it", async () => {
     const { rec } = await connectedSession();
     server.push("world_ready", { mapId: "", channelId: 5, sessionEpoch: 3, devToolsEnabled: true });
@@ -418,6 +452,29 @@ describe("server messages", () => {
     await expect.poll(() => rec.of("onRpgStateChange")).toHaveLength(1);
     expect(rec.of("onToastMessage")).toEqual([]);
   });
+
+  it.each(["hasOwnProperty", "constructor", "isPrototypeOf", "__defineGetter__", "valueOf"])(
+    "drops a message of type %s without an exception, in the world room and the battle room",
+    async (type) => {
+      const { rec } = await connectedSession();
+      await server.startBattle();
+      await expect.poll(() => server.sessions()).toHaveLength(2);
+      const errors: unknown[] = [];
+      const onError = (error: unknown) => void errors.push(error);
+      process.on("uncaughtException", onError);
+      try {
+        const battle = server.sessions().find((s) => s.roomName === "battle")!.sessionId;
+        server.push(type, { x: 1 });
+        server.push(type, { x: 1 }, battle);
+        server.push("rpg_error", { message: "之后的通知" });
+        await expect.poll(() => rec.of("onToastMessage")).toEqual([["之后的通知", "warning"]]);
+        await settle();
+        expect(errors).toEqual([]);
+      } finally {
+        process.off("uncaughtException", onError);
+      }
+    },
+  );
 
   it("drops unknown types and malformed bodies without an exception", async () => {
     const { rec } = await connectedSession();

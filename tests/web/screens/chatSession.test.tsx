@@ -52,6 +52,8 @@ function ChatOverSession(props: { role: "player" | "gm"; onSink(sink: ReturnType
       localCharacterId={characterFixture().id}
       mapId="MAP_CORVIN_TOWN"
       whisperTargetRequest={undefined}
+      connectionStatus="connected"
+      lastCuedKey={chat.lastCuedKey}
       onUpdateChatSettings={() => {}}
       onSendChatOrGm={(channel, content, target) => session?.sendChatOrGmCommand(channel, content, target)}
     />

@@ -90,10 +90,18 @@ export function BattleStage({ shown, nativeRuntime, cacheReady, showDamagePercen
   );
 }
 
-/** The narration of the battle; follows its end whenever lines are added. */
+/** The server decides how long the log is; drawing only its newest lines keeps the cost bounded. */
+export const battleLogLineBound = 1_000;
+
+/**
+ * The narration of the battle; follows its end whenever lines are added. Lines have one fixed
+ * height and the list holds four of them, so the newest lines show uncut at the end.
+ */
 export function BattleEventLog({ lines, fastText }: { lines: readonly string[]; fastText: boolean }) {
   const list = useRef<HTMLOListElement>(null);
+  // the whole log's length: past the bound the drawn count stays while lines still arrive
   const count = lines.length;
+  const drawnFrom = Math.max(0, count - battleLogLineBound);
   useEffect(() => {
     const element = list.current;
     if (count > 0 && element !== null && typeof element.scrollTo === "function") {
@@ -101,14 +109,13 @@ export function BattleEventLog({ lines, fastText }: { lines: readonly string[]; 
     }
   }, [count, fastText]);
   return (
-    <ol
-      ref={list}
-      aria-label="战斗记录"
-      className="landscape-compact-battle-log h-24 space-y-0.5 overflow-y-auto rounded-xl border border-slate-700 bg-slate-950/80 px-3 py-2 text-sm text-slate-200"
-    >
-      {lines.map((line, index) => (
-        <li key={index}>{line}</li>
-      ))}
-    </ol>
+    // the frame carries the inset: a scrolling box would show part of a line in its own padding
+    <div className="landscape-compact-battle-log rounded-xl border border-slate-700 bg-slate-950/80 px-3 py-2">
+      <ol ref={list} aria-label="战斗记录" className="h-20 overflow-y-auto text-sm leading-5 text-slate-200">
+        {lines.slice(drawnFrom).map((line, index) => (
+          <li key={drawnFrom + index}>{line}</li>
+        ))}
+      </ol>
+    </div>
   );
 }

@@ -1,4 +1,6 @@
 /** The send row of the chat: channel, whisper target, message, and the GM templates for GM accounts. */
+import { useState } from "react";
+import type { ConnectionStatus } from "../../net/worldSession";
 import type { AccountRole } from "../../protocol/enums";
 import type { ChatChannel } from "../../protocol/chat";
 import { canSendOn, chatChannelTable, sendOptionLabel } from "./chatChannels";
@@ -13,6 +15,7 @@ export interface ChatDraft {
 export interface ChatComposerProps {
   draft: ChatDraft;
   accountRole: AccountRole;
+  connectionStatus: ConnectionStatus;
   onChange(draft: ChatDraft): void;
   onSend(channel: ChatChannel, content: string, targetCharacterName?: string): void;
 }
@@ -32,13 +35,27 @@ const placeholders: ReadonlyMap<string, string> = new Map([
 ]);
 const defaultPlaceholder = "输入聊天消息（1-120字，GM 可直接输入 // 指令）…";
 
+const kept = "消息未发送，已保留在输入框";
+const heldBack: ReadonlyMap<ConnectionStatus, string> = new Map([
+  ["reconnecting", `正在重连服务器，${kept}，连接恢复后请再发送。`],
+  ["transferring", `正在切换地图，${kept}，连接恢复后请再发送。`],
+  ["disconnected", `未连接服务器，${kept}。`],
+]);
+
+/** Why a message cannot leave now, or undefined while connected. */
+export const chatSendHeldBack = (status: ConnectionStatus): string | undefined => heldBack.get(status);
+
 const field = "rounded border border-slate-600 bg-slate-950 px-2 py-1 text-slate-100";
 
-export function ChatComposer({ draft, accountRole, onChange, onSend }: ChatComposerProps) {
+export function ChatComposer({ draft, accountRole, connectionStatus, onChange, onSend }: ChatComposerProps) {
   const whisper = draft.sendChannel === "whisper";
+  const [heldBackTried, setHeldBackTried] = useState(false);
+  const heldBackReason = chatSendHeldBack(connectionStatus);
   const send = () => {
     const content = draft.message.trim();
     if (content.length === 0) return;
+    setHeldBackTried(heldBackReason !== undefined);
+    if (heldBackReason !== undefined) return;
     const target = draft.whisperTarget.trim();
     onSend(draft.sendChannel, content, whisper && target.length > 0 ? target : undefined);
     onChange({ ...draft, message: "" });
@@ -83,6 +100,11 @@ export function ChatComposer({ draft, accountRole, onChange, onSend }: ChatCompo
           发送
         </button>
       </div>
+      {heldBackTried && heldBackReason !== undefined && (
+        <p role="status" className="text-xs text-amber-300">
+          {heldBackReason}
+        </p>
+      )}
       {accountRole === "gm" && (
         <div className="flex flex-wrap items-center gap-1 text-xs">
           <span className="text-red-300">GM 快捷模板：</span>

@@ -13,7 +13,7 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-function render(change: Partial<ChatPanelProps> = {}, chat: Partial<ChatSettings> = {}) {
+function render(change: Partial<ChatPanelProps> = {}, chat: Partial<ChatSettings> = {}, cueMemory = { current: undefined as string | undefined }) {
   const onSendChatOrGm = vi.fn();
   const onUpdateChatSettings = vi.fn();
   const props = (next: Partial<ChatPanelProps>, nextChat: Partial<ChatSettings>): ChatPanelProps => ({
@@ -23,6 +23,8 @@ function render(change: Partial<ChatPanelProps> = {}, chat: Partial<ChatSettings
     localCharacterId: "me",
     mapId: "MAP_ROUTE1",
     whisperTargetRequest: undefined,
+    connectionStatus: "connected",
+    lastCuedKey: cueMemory,
     onUpdateChatSettings,
     onSendChatOrGm,
     ...next,
@@ -52,6 +54,26 @@ describe("sending", () => {
     click(button(view.container, "发送"));
     expect(view.onSendChatOrGm.mock.calls).toEqual([["global", "你好", undefined]]);
     expect(view.message().value).toBe("   ");
+  });
+
+  it.each([
+    ["reconnecting", "正在重连服务器，消息未发送，已保留在输入框，连接恢复后请再发送。"],
+    ["transferring", "正在切换地图，消息未发送，已保留在输入框，连接恢复后请再发送。"],
+    ["disconnected", "未连接服务器，消息未发送，已保留在输入框。"],
+  ] as const)("keeps the text and says why while %s, and sends it once connected", (connectionStatus, why) => {
+    const view = render({ connectionStatus });
+    expect(view.container.querySelector('[role="status"]')).toBeNull();
+    typeText(view.message(), "等等我");
+    pressKey(view.message(), "Enter");
+    click(button(view.container, "发送"));
+    expect(view.onSendChatOrGm).not.toHaveBeenCalled();
+    expect(view.message().value).toBe("等等我");
+    expect(textOf(view.$('[role="status"]'))).toBe(why);
+    view.update({ connectionStatus: "connected" });
+    expect(view.container.querySelector('[role="status"]')).toBeNull();
+    click(button(view.container, "发送"));
+    expect(view.onSendChatOrGm.mock.calls).toEqual([["global", "等等我", undefined]]);
+    expect(view.message().value).toBe("");
   });
 
   it("sends a whisper's target only when given, and keeps it after sending", () => {
@@ -142,6 +164,15 @@ describe("the feed", () => {
     view.update({ feedItems: feedFromHistory([chatMessage(2, { content: "zibbet", senderCharacterId: "me" })]).items });
     expect(ping.mock.calls).toEqual([["ping"]]);
     expect(view.$("li.bg-yellow-500\\/25")).not.toBeNull();
+  });
+
+  it("does not cue a message again when the panel is shown again", () => {
+    const ping = vi.spyOn(audioManager, "playUiCue").mockImplementation(() => {});
+    const cueMemory = { current: undefined as string | undefined };
+    const feedItems = feedFromHistory([chatMessage(1, { content: "收 zibbet" })]).items;
+    render({ feedItems }, { wordPingKeywords: ["zibbet"] }, cueMemory).unmount();
+    render({ feedItems }, { wordPingKeywords: ["zibbet"] }, cueMemory);
+    expect(ping.mock.calls).toEqual([["ping"]]);
   });
 
   it("answers a new whisper request, not one that was there before it mounted", () => {

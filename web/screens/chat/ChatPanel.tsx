@@ -1,5 +1,6 @@
 /** The chat panel of the HUD: tabs, the filtered feed, the tab editor and the send row. */
-import { useEffect, useMemo, useRef, useState } from "react";
+import { useEffect, useMemo, useRef, useState, type RefObject } from "react";
+import type { ConnectionStatus } from "../../net/worldSession";
 import { audioManager } from "../../overworld/audioManager";
 import type { AccountRole } from "../../protocol/enums";
 import type { ChatChannel } from "../../protocol/chat";
@@ -22,6 +23,10 @@ export interface ChatPanelProps {
   localCharacterId: string;
   mapId: string;
   whisperTargetRequest: WhisperTargetRequest | undefined;
+  /** sending waits for "connected": the room would queue only ten and drop the oldest */
+  connectionStatus: ConnectionStatus;
+  /** the key that last played the keyword cue; kept by the owner, so a remount does not cue it again */
+  lastCuedKey: RefObject<string | undefined>;
   /** the draft kept by the page across world entries; without it the panel keeps its own */
   chatDraft?: ChatDraftState;
   onUpdateChatSettings(partial: Partial<ChatSettings>): void;
@@ -42,8 +47,12 @@ const tabButton = (active: boolean) =>
   `rounded px-2 py-0.5 ${active ? "bg-sky-700 text-white" : "bg-slate-800 text-slate-200 hover:bg-slate-700"}`;
 
 /** Plays the "ping" cue when a change of the feed brings a newest message with a keyword, once per message. */
-function useKeywordCue(feedItems: readonly FeedItem[], keywords: readonly string[], localCharacterId: string) {
-  const lastCued = useRef<string | undefined>(undefined);
+function useKeywordCue(
+  feedItems: readonly FeedItem[],
+  keywords: readonly string[],
+  localCharacterId: string,
+  lastCued: RefObject<string | undefined>,
+) {
   const latest = useRef({ keywords, localCharacterId });
   latest.current = { keywords, localCharacterId };
   useEffect(() => {
@@ -69,7 +78,7 @@ export function ChatPanel(props: ChatPanelProps) {
     [props.feedItems, activeTab, customTabs],
   );
 
-  useKeywordCue(props.feedItems, keywords, props.localCharacterId);
+  useKeywordCue(props.feedItems, keywords, props.localCharacterId, props.lastCuedKey);
 
   // Keyed on the newest line, not the count: once the feed is capped every arrival keeps the count.
   const newestKey = visible.at(-1)?.key;
@@ -184,7 +193,13 @@ export function ChatPanel(props: ChatPanelProps) {
           )}
         </ol>
       )}
-      <ChatComposer draft={draft} accountRole={props.accountRole} onChange={setDraft} onSend={props.onSendChatOrGm} />
+      <ChatComposer
+        draft={draft}
+        accountRole={props.accountRole}
+        connectionStatus={props.connectionStatus}
+        onChange={setDraft}
+        onSend={props.onSendChatOrGm}
+      />
     </section>
   );
 }

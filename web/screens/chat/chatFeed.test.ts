@@ -5,6 +5,7 @@ import type { GmCommandResult } from "../../protocol/gm";
 import {
   appendChatMessage,
   appendGmResult,
+  chatHistoryBound,
   emptyChatFeed,
   feedCap,
   feedFromHistory,
@@ -26,6 +27,13 @@ describe("chat feed", () => {
     expect(next.items).toHaveLength(feedCap);
     expect(keys(next).at(0)).toBe("chat-21");
     expect(keys(next).at(-1)).toBe("chat-new");
+  });
+
+  it("keeps the newest messages of a history longer than its bound", () => {
+    const history = feedFromHistory(Array.from({ length: 100_000 }, (_, i) => chatMessage(i)));
+    expect(history.items).toHaveLength(chatHistoryBound);
+    expect(keys(history).at(0)).toBe(`chat-${100_000 - chatHistoryBound}`);
+    expect(keys(history).at(-1)).toBe("chat-99999");
   });
 
   it("lists a message delivered twice once, in history and afterwards", () => {

@@ -1,4 +1,4 @@
-/** The chat feed the root component keeps: history, messages and GM results, at most 80 after each arrival. */
+/** The chat feed the root component keeps: a bounded history, then messages and GM results, at most 80 after each arrival. */
 import { normalizeChatChannel, type ChatMessage } from "../../protocol/chat";
 import type { GmCommandResult } from "../../protocol/gm";
 import type { CustomChatTab } from "../../settings/clientSettings";
@@ -35,11 +35,17 @@ const chatItem = (message: ChatMessage): FeedItem => ({
 
 const capped = (items: readonly FeedItem[]): readonly FeedItem[] => items.slice(-feedCap);
 
-/** The history in its order, without a cap; a message listed twice stays once so keys stay unique. */
+/**
+ * The server decides how long a history is: well above what a history normally holds, and small
+ * enough that drawing the list stays quick. The newest messages are kept.
+ */
+export const chatHistoryBound = 1_000;
+
+/** The history in its order, its newest `chatHistoryBound`; a message listed twice stays once so keys stay unique. */
 export function feedFromHistory(messages: readonly ChatMessage[]): ChatFeed {
   const seen = new Set<string>();
   const items: FeedItem[] = [];
-  for (const message of messages) {
+  for (const message of messages.slice(-chatHistoryBound)) {
     const key = chatKey(message);
     if (seen.has(key)) continue;
     seen.add(key);

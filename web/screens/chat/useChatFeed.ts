@@ -1,5 +1,5 @@
 /** The chat feed, the nearby bubble and the whisper requests, fed by the world session's chat callbacks. */
-import { useMemo, useRef, useState } from "react";
+import { useMemo, useRef, useState, type RefObject } from "react";
 import type { WorldSessionCallbacks } from "../../net/worldSession";
 import {
   appendChatMessage,
@@ -23,6 +23,8 @@ export interface ChatFeedControl {
   feed: ChatFeed;
   nearbyBubble: NearbyBubble | undefined;
   whisperTargetRequest: WhisperTargetRequest | undefined;
+  /** the key that last played the keyword cue, for the chat panel across remounts */
+  lastCuedKey: RefObject<string | undefined>;
   /** stable: the world session keeps it for its life */
   sink: ChatSink;
   requestWhisper(playerName: string): void;
@@ -39,6 +41,7 @@ export function useChatFeed(showChatBubbles: () => boolean): ChatFeedControl {
   bubbles.current = showChatBubbles;
   // The feed as of the last arrival: a repeated message must be known as one before it can float.
   const latest = useRef<ChatFeed>(emptyChatFeed);
+  const lastCuedKey = useRef<string | undefined>(undefined);
 
   const actions = useMemo(() => {
     const replace = (next: ChatFeed) => {
@@ -62,9 +65,10 @@ export function useChatFeed(showChatBubbles: () => boolean): ChatFeedControl {
         setWhisperTargetRequest((last) => ({ seq: (last?.seq ?? 0) + 1, playerName })),
       clear: () => {
         replace(emptyChatFeed);
+        lastCuedKey.current = undefined;
         setNearbyBubble(undefined);
       },
     };
   }, []);
-  return { feed, nearbyBubble, whisperTargetRequest, ...actions };
+  return { feed, nearbyBubble, whisperTargetRequest, lastCuedKey, ...actions };
 }

@@ -213,6 +213,7 @@ export function App() {
           guildOverview={social.guild}
           feedItems={chat.feed.items}
           whisperTargetRequest={chat.whisperTargetRequest}
+          lastCuedKey={chat.lastCuedKey}
           chatDraft={chatDraft.state}
           stringPackEditorRequestSeq={panels.stringPackEditorSeq}
           devRowOpen={panels.devRow}

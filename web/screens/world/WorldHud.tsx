@@ -1,5 +1,6 @@
 /** The HUD over the world: quick toggles, the encounter card, the chat and the touch controls. */
-import { useEffect, useMemo, useRef, useState, type ReactNode } from "react";
+import { useEffect, useMemo, useRef, useState, type ReactNode, type RefObject } from "react";
+import type { ConnectionStatus } from "../../net/worldSession";
 import { mapDescriptorOf } from "../../data/displayName";
 import type { StringPack } from "../../data/stringPack";
 import type { Direction } from "../../overworld/inputManager";
@@ -33,6 +34,9 @@ export interface WorldHudProps {
   /** a change to a value above 0 opens the string-pack editor */
   stringPackModalOpenExternalSeq: number;
   whisperTargetRequest: WhisperTargetRequest | undefined;
+  connectionStatus: ConnectionStatus;
+  /** the key that last played the chat's keyword cue */
+  lastCuedKey: RefObject<string | undefined>;
   /** the chat composer's draft, kept across world entries */
   chatDraft?: ChatDraftState;
   customStringPack: StringPack | undefined;

@@ -44,6 +44,7 @@ function props(change: Partial<WorldViewProps> = {}, settings: ClientSettings = 
     guildOverview: undefined,
     feedItems: [],
     whisperTargetRequest: undefined,
+    lastCuedKey: { current: undefined },
     stringPackEditorRequestSeq: 0,
     devRowOpen: false,
     starterPickerOpen: false,

@@ -3,7 +3,7 @@
  * panels over the world, and the footer. Hiding the HUD keeps the canvas, the panels, the developer
  * row and the starter picker.
  */
-import type { ReactNode } from "react";
+import type { ReactNode, RefObject } from "react";
 import type { StringPack } from "../../data/stringPack";
 import type { ConnectionStatus, WorldSnapshot } from "../../net/worldSession";
 import type { KeybindingConfig } from "../../overworld/keybindings";
@@ -41,6 +41,8 @@ export interface WorldViewProps {
   guildOverview: GuildOverview | undefined;
   feedItems: readonly FeedItem[];
   whisperTargetRequest: WhisperTargetRequest | undefined;
+  /** the key that last played the chat's keyword cue */
+  lastCuedKey: RefObject<string | undefined>;
   /** the chat composer's draft, kept across world entries */
   chatDraft?: ChatDraftState;
   stringPackEditorRequestSeq: number;
