@@ -58,6 +58,7 @@ const callbackNames: Readonly<Record<keyof WorldSessionCallbacks, true>> = {
   onNurseMirethHealed: true,
   onPvpChallengeInvite: true,
   onBattleStateChange: true,
+  onBattleRefused: true,
   isFastTextEnabled: true,
 };
 
@@ -458,7 +459,10 @@ export class WorldSession {
     guardMessageDispatch(room);
     room.onMessage("*", (type: string | number, raw: unknown) => {
       if (type === "battle_state") this.receiveBattleState(room, raw);
-      else if (type === "battle_error") this.out.onToastMessage(readBattleError(raw).message, "warning");
+      else if (type === "battle_error") {
+        this.out.onToastMessage(readBattleError(raw).message, "warning");
+        this.out.onBattleRefused?.();
+      }
     });
     room.onLeave(() => {
       if (room !== this.battleRoom) return;

@@ -33,6 +33,8 @@ export interface WorldSessionCallbacks {
   onPvpChallengeInvite?(invite: PvpChallengeInvite): void;
   /** a battle state arrived, or null when it is cleared */
   onBattleStateChange?(state: BattleState | null): void;
+  /** the battle room refused the last action ("battle_error"); its text goes out as a toast as well */
+  onBattleRefused?(): void;
   /** asked on each "npc_dialogue" */
   isFastTextEnabled?(): boolean;
 }

@@ -176,6 +176,37 @@ describe("text fields", () => {
     expect(manager.handleKeyDown(new KeyboardEvent("keydown", { code: "KeyB" }))).toBe("text_input");
   });
 
+  it.each([
+    ["text", "text_input"],
+    ["search", "text_input"],
+    ["password", "text_input"],
+    ["email", "text_input"],
+    ["url", "text_input"],
+    ["tel", "text_input"],
+    ["number", "text_input"],
+    ["", "text_input"],
+    ["checkbox", "modal"],
+    ["radio", "modal"],
+    ["range", "modal"],
+    ["button", "modal"],
+    ["submit", "modal"],
+    ["reset", "modal"],
+    ["color", "modal"],
+  ])("an input of type %o after a click: Escape and key_b give %s", (type, disposition) => {
+    const { manager, calls } = setUp();
+    manager.setModalStack(["settings"]);
+    const field = document.body.appendChild(document.createElement("input"));
+    if (type !== "") field.type = type;
+    field.focus();
+    const dispositions = ["Escape", "KeyX"].map((code) => {
+      const event = new KeyboardEvent("keydown", { code, bubbles: true, cancelable: true });
+      Object.defineProperty(event, "target", { value: field });
+      return manager.handleKeyDown(event);
+    });
+    expect(dispositions).toEqual([disposition, disposition]);
+    expect(modalActions(calls)).toEqual(disposition === "modal" ? ["settings:escape", "settings:key_b"] : []);
+  });
+
   it("treats an editable element as a text field", () => {
     const { manager } = setUp();
     const editable = document.body.appendChild(document.createElement("div"));

@@ -55,12 +55,21 @@ function isDirection(action: KeybindActionId | undefined): action is Direction {
 /** Actions whose browser default (page scroll, F11 full screen, F12 tools) the game replaces. */
 const overworldDefaultsStopped: ReadonlySet<KeybindActionId> = new Set<KeybindActionId>(["screenshot", "hide_gui", "key_a"]);
 
-const textEntryTags = new Set(["INPUT", "TEXTAREA", "SELECT"]);
+/** Inputs that take typed text; check boxes, radios, sliders and button-like inputs leave keys to the game. */
+const textInputTypes: ReadonlySet<string> = new Set(["text", "search", "password", "email", "url", "tel", "number"]);
 
-function isTextEntry(element: unknown): boolean {
+export function isTextEntry(element: unknown): boolean {
   if (typeof element !== "object" || element === null || !("tagName" in element)) return false;
   const candidate = element as HTMLElement;
-  return textEntryTags.has(candidate.tagName) || candidate.isContentEditable === true;
+  switch (candidate.tagName) {
+    case "INPUT":
+      return textInputTypes.has((candidate as HTMLInputElement).type);
+    case "TEXTAREA":
+    case "SELECT":
+      return true;
+    default:
+      return candidate.isContentEditable === true;
+  }
 }
 
 function focusedElement(): Element | null {

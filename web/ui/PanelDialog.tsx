@@ -6,6 +6,7 @@
 import type { ReactNode } from "react";
 import { PixelIcon } from "./PixelIcon";
 import { ModalBackdrop } from "./ModalBackdrop";
+import { closeOnOwnEscape } from "./ownEscape";
 
 export interface PanelDialogProps {
   /** the dialog's accessible name */
@@ -24,7 +25,8 @@ export interface PanelDialogProps {
 }
 
 export function PanelDialog(props: PanelDialogProps) {
-  // Escape is the page's: it closes the hub together with all four dialogs at once.
+  // Escape outside a field is the page's: it closes the hub together with all four dialogs at once.
+  // Escape from this dialog's own fields closes this dialog alone.
   const { onClose } = props;
 
   return (
@@ -33,6 +35,7 @@ export function PanelDialog(props: PanelDialogProps) {
         role="dialog"
         aria-modal="true"
         aria-label={props.label}
+        onKeyDown={closeOnOwnEscape(onClose)}
         className={`landscape-compact-modal-card flex h-[min(42rem,92vh)] w-full flex-col gap-3 overflow-hidden rounded-xl border border-slate-700 bg-slate-900 p-4 text-slate-100 shadow-2xl ${props.widthClass ?? "max-w-3xl"}`}
       >
         <header className="flex flex-wrap items-center gap-2 border-b border-slate-700 pb-2">

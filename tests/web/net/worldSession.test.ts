@@ -45,6 +45,7 @@ function record(extra: Partial<WorldSessionCallbacks> = {}): Recording {
     onKickedByDuplicateLogin: note("onKickedByDuplicateLogin"),
     onRpgStateChange: note("onRpgStateChange"),
     onBattleStateChange: note("onBattleStateChange"),
+    onBattleRefused: note("onBattleRefused"),
     ...extra,
   };
   return {
@@ -259,6 +260,7 @@ describe("battle rooms", () => {
     await expect.poll(() => battleStates(rec).at(-1)).toMatchObject({ turn: 2 });
     world.sendBattleAction({ actionType: "forfeit" });
     await expect.poll(() => rec.of("onToastMessage")).toEqual([["本回合无法执行该指令", "warning"]]);
+    expect(rec.of("onBattleRefused")).toEqual([[]]);
     expect(server.roomMessages.filter((m) => m.roomName === "battle").map((m) => m.message)).toEqual([
       { actionType: "move", moveSlotIndex: 1 },
       { actionType: "forfeit" },

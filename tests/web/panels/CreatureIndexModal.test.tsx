@@ -20,6 +20,7 @@ import {
   until,
   untilText,
 } from "../support/panelHarness";
+import { mount as mountWithInput } from "../support/domHarness";
 
 const stand = withStandInServer();
 const progressPath = `/api/v1/characters/${ids.character}/varndex`;
@@ -102,6 +103,46 @@ describe("CreatureIndexModal", () => {
     await index.ready;
     expect(pageText()).toContain("总和 BST 309");
     expect(stand.server.requests).toHaveLength(0);
+  });
+
+  it("shows the server's lists entry by entry, repeated entries too, before and after an update", async () => {
+    const errors = vi.spyOn(console, "error");
+    const base = fixtures.speciesDetailFixture(4);
+    const habitat = base.wildHabitats[0]!;
+    const repeated = {
+      ...base,
+      types: ["fire", "fire", "ghost"],
+      abilities: [base.abilities[0]!, base.abilities[0]!],
+      wildHabitats: [habitat, { ...habitat, maxLevel: 6, ratePercent: 3 }, habitat],
+      levelUpMoves: [base.levelUpMoves[0]!, base.levelUpMoves[0]!],
+    };
+    const updated = {
+      ...base,
+      types: ["ghost", "fire"],
+      abilities: [base.abilities[1]!],
+      wildHabitats: [{ ...habitat, ratePercent: 7 }],
+      levelUpMoves: [{ ...base.levelUpMoves[0]!, learnLevel: 9 }],
+    };
+    const shown = (heading: string) => {
+      const section = [...document.querySelectorAll("section")].find((candidate) => candidate.querySelector("h3")?.textContent?.startsWith(heading));
+      return [...(section?.querySelectorAll("li, span.rounded-full") ?? [])].map((item) => item.textContent);
+    };
+    const types = () => [...document.querySelectorAll("span.bg-indigo-900\\/70")].map((chip) => chip.textContent);
+    const view = mountWithInput(<CreatureIndexModal accessToken={accessToken} characterId={ids.character} initialSpeciesId={4} initialSummary={fixtures.varndexProgressFixture() as VarndexProgress} initialDetail={repeated as SpeciesDetail} onClose={() => undefined} />);
+    expect([types(), shown("特性"), shown("velmora开放地图分布"), shown("代表升级招式")]).toEqual([
+      ["fire", "fire", "ghost"],
+      ["猛火", "猛火"],
+      ["1号道路Lv.2–4 (12.5%)", "1号道路Lv.2–6 (3%)", "1号道路Lv.2–4 (12.5%)"],
+      ["Lv.1抓normal", "Lv.1抓normal"],
+    ]);
+    view.rerender(<CreatureIndexModal accessToken={accessToken} characterId={ids.character} initialSpeciesId={4} initialSummary={fixtures.varndexProgressFixture() as VarndexProgress} initialDetail={updated as SpeciesDetail} onClose={() => undefined} />);
+    expect([types(), shown("特性"), shown("velmora开放地图分布"), shown("代表升级招式")]).toEqual([
+      ["ghost", "fire"],
+      ["太阳之力（梦特）"],
+      ["1号道路Lv.2–4 (7%)"],
+      ["Lv.9抓normal"],
+    ]);
+    expect(errors.mock.calls.filter(([text]) => String(text).includes("same key"))).toEqual([]);
   });
 
   it("searches ids and names, filters by progress and by generation", async () => {

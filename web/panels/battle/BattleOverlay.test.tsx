@@ -159,6 +159,50 @@ function withHotbarKey(code: string) {
   return { ...classic, bindings: { ...classic.bindings, hotbar_1: [code] } };
 }
 
+describe("one action per turn", () => {
+  const battle = wild();
+  const moveButton = (scope: HTMLElement) => button(scope, /^戈刃/);
+  // the choices sit in one fieldset that is disabled while the answer is awaited
+  const offered = (choice: HTMLElement) => choice.closest("fieldset")?.disabled === false;
+  const pressMoveTwice = (scope: HTMLElement) => {
+    click(moveButton(scope));
+    click(moveButton(scope));
+  };
+
+  it("sends a double-clicked move once and offers nothing more until an answer comes", () => {
+    const view = mount(overlay({ battle }));
+    pressMoveTwice(view.container);
+    // a render without an answer changes nothing
+    view.rerender(overlay({ battle, refusalCount: 0 }));
+    click(button(view.container, "逃跑"));
+    expect(sent).toEqual([{ actionType: "move", moveSlotIndex: 1 }]);
+    expect([moveButton(view.container), button(view.container, "逃跑")].map(offered)).toEqual([false, false]);
+  });
+
+  it.each<[string, Partial<BattleOverlayProps>]>([
+    ["the next battle state", { battle: wild({ turn: 2 }) }],
+    ["a refusal", { battle, refusalCount: 1 }],
+  ])("offers the choices again on %s", (_, answer) => {
+    const view = mount(overlay({ battle }));
+    pressMoveTwice(view.container);
+    view.rerender(overlay(answer));
+    expect(offered(moveButton(view.container))).toBe(true);
+    pressMoveTwice(view.container);
+    expect(sent).toHaveLength(2);
+  });
+
+  it("offers the choices again when the server stays silent for 10 s", () => {
+    vi.useFakeTimers();
+    const view = mount(overlay({ battle }));
+    click(moveButton(view.container));
+    act(() => vi.advanceTimersByTime(9_999));
+    click(moveButton(view.container));
+    act(() => vi.advanceTimersByTime(1));
+    click(moveButton(view.container));
+    expect(sent).toHaveLength(2);
+  });
+});
+
 describe("tabs follow the request", () => {
   const selected = (scope: HTMLElement) => textOf(scope.querySelector("[role=tab][aria-selected=true]"));
 

@@ -5,6 +5,7 @@ import type { StringPack } from "../../data/stringPack";
 import { audioManager } from "../../overworld/audioManager";
 import type { BattleAction, BattlePartyMember, BattleState } from "../../protocol/battle";
 import { PixelIcon } from "../../ui/PixelIcon";
+import { answerSilenceLimitMs, useAwaitedAnswer } from "../../ui/useAwaitedAnswer";
 import { BattleActionTabs } from "./BattleActionTabs";
 import { forfeitAction, forfeitOffer, tabAfterRequestChange, type BattleTab } from "./battleChoices";
 import { useCountdownSeconds, useElapsedSeconds } from "./battleClocks";
@@ -29,6 +30,8 @@ export interface BattleOverlayProps {
   keybindings?: KeybindingConfig;
   customStringPack?: StringPack | null;
   onSendAction: (action: BattleAction) => void;
+  /** counts the server's refusals of actions; each one offers the choices again */
+  refusalCount?: number;
   onCloseOrLeave: () => void;
 }
 
@@ -141,6 +144,7 @@ export function BattleOverlay({
   keybindings,
   customStringPack,
   onSendAction,
+  refusalCount = 0,
   onCloseOrLeave,
 }: BattleOverlayProps) {
   const { replay, dispatch } = useBattleReplay(battle, fastBattleReplay);
@@ -152,6 +156,9 @@ export function BattleOverlay({
   const elapsed = useElapsedSeconds(battle.startedAtEpochMs, battle.phase);
   const countdown = useCountdownSeconds(battle.turnDeadlineAtMs, battle.phase);
   useFoeCry(battle, shown, nativeRuntime && cacheReady);
+  // one action per turn: nothing more leaves until the next state or a refusal arrives
+  const answer = useAwaitedAnswer([battle, refusalCount], answerSilenceLimitMs);
+  const send = (action: BattleAction): void => answer.sendOnce(() => onSendAction(action));
 
   const replayChip = frame !== undefined ? `快速回放帧 ${replay.index + 1}/${replay.frames.length}` : undefined;
   const onReplay = (event: BattleReplayEvent): void => dispatch(event);
@@ -200,7 +207,7 @@ export function BattleOverlay({
         customStringPack={customStringPack}
         onSelectTab={selectTab}
         onPendingItem={setPendingItemId}
-        onSend={onSendAction}
+        onSend={send}
         onOpenSummary={setSummaryMember}
         onForfeit={openForfeit}
       />
@@ -232,7 +239,9 @@ export function BattleOverlay({
         />
         <BattleEventLog lines={shown.eventsLog} fastText={fastText} />
         {replay.open ? <BattleReplayBar replay={replay} onReplay={onReplay} /> : null}
-        {actionArea}
+        <fieldset disabled={answer.awaiting} className="min-w-0">
+          {actionArea}
+        </fieldset>
       </div>
       {summaryMember ? (
         <MonsterSummaryModal target={{ kind: "battle_own", mon: summaryMember }} onClose={() => setSummaryMember(undefined)} />
@@ -243,7 +252,7 @@ export function BattleOverlay({
           onCancel={() => setForfeitOpen(false)}
           onConfirm={() => {
             setForfeitOpen(false);
-            onSendAction(forfeitAction());
+            send(forfeitAction());
           }}
         />
       ) : null}

@@ -220,6 +220,7 @@ interface DetailPaneProps {
   onSelect: (id: number) => void;
 }
 
+/** The server's lists may repeat an entry (two habitats of one map and level): they are keyed by place. */
 function SpeciesDetailPane({ detail, entry, onSelect }: DetailPaneProps) {
   const id = detail.speciesId;
   return (
@@ -235,8 +236,8 @@ function SpeciesDetailPane({ detail, entry, onSelect }: DetailPaneProps) {
           </p>
           <p className="text-slate-300">{genusLine(detail)}</p>
           <div className="flex flex-wrap gap-1">
-            {detail.types.map((type) => (
-              <span key={type} className="rounded-full bg-indigo-900/70 px-2 py-0.5 text-xs">
+            {detail.types.map((type, at) => (
+              <span key={at} className="rounded-full bg-indigo-900/70 px-2 py-0.5 text-xs">
                 {type}
               </span>
             ))}
@@ -282,9 +283,9 @@ function SpeciesDetailPane({ detail, entry, onSelect }: DetailPaneProps) {
       <section className={cardClass}>
         <h3 className={cardTitleClass}>特性（含隐藏特性）</h3>
         <div className="flex flex-wrap gap-1">
-          {detail.abilities.map((ability) => (
+          {detail.abilities.map((ability, at) => (
             <span
-              key={`${ability.nameEn}-${ability.isHidden}`}
+              key={at}
               className={`rounded-full px-2 py-0.5 text-xs ${ability.isHidden ? "bg-fuchsia-900/70 text-fuchsia-100" : "bg-slate-800"}`}
             >
               {ability.nameZh}
@@ -311,9 +312,9 @@ function SpeciesDetailPane({ detail, entry, onSelect }: DetailPaneProps) {
       <section className={cardClass}>
         <h3 className={cardTitleClass}>进化树（Gen 1–5）</h3>
         <div className="mb-2 flex flex-wrap gap-1">
-          {detail.evolutionNodes.map((node) => (
+          {detail.evolutionNodes.map((node, at) => (
             <button
-              key={node.speciesId}
+              key={at}
               type="button"
               aria-pressed={node.speciesId === id}
               onClick={() => onSelect(node.speciesId)}
@@ -327,8 +328,8 @@ function SpeciesDetailPane({ detail, entry, onSelect }: DetailPaneProps) {
           <p className="text-slate-400">该物种在 Gen 1–5 无进化链分支。</p>
         ) : (
           <ul className="text-slate-300">
-            {detail.evolutionEdges.map((edge) => (
-              <li key={`${edge.fromSpeciesId}-${edge.toSpeciesId}`}>
+            {detail.evolutionEdges.map((edge, at) => (
+              <li key={at}>
                 {edge.fromNameZh} → {edge.toNameZh}（{edge.conditionZh}）
               </li>
             ))}
@@ -342,8 +343,8 @@ function SpeciesDetailPane({ detail, entry, onSelect }: DetailPaneProps) {
           <p className="text-slate-400">当前开放 5 图区域无野生草丛分布（可能为御三家/进化/后续地区物种）。</p>
         ) : (
           <ul className="flex flex-col gap-0.5 text-slate-300">
-            {detail.wildHabitats.map((habitat) => (
-              <li key={`${habitat.mapId}-${habitat.minLevel}`} className="flex justify-between gap-2">
+            {detail.wildHabitats.map((habitat, at) => (
+              <li key={at} className="flex justify-between gap-2">
                 <span>{habitat.mapNameZh}</span>
                 <span className="font-mono text-xs">
                   Lv.{habitat.minLevel}–{habitat.maxLevel} ({habitat.ratePercent}%)
@@ -357,8 +358,8 @@ function SpeciesDetailPane({ detail, entry, onSelect }: DetailPaneProps) {
       <section className={cardClass}>
         <h3 className={cardTitleClass}>代表升级招式</h3>
         <ul className="flex max-h-40 flex-col gap-0.5 overflow-y-auto text-slate-300">
-          {detail.levelUpMoves.map((move) => (
-            <li key={`${move.moveId}-${move.learnLevel}`} className="grid grid-cols-[3.5rem_1fr_auto] gap-2">
+          {detail.levelUpMoves.map((move, at) => (
+            <li key={at} className="grid grid-cols-[3.5rem_1fr_auto] gap-2">
               <span className="font-mono text-xs text-slate-400">Lv.{move.learnLevel}</span>
               <span>{move.moveNameZh}</span>
               <span className="text-xs text-slate-400">{move.moveType}</span>

@@ -1,6 +1,7 @@
 /** The players tab (the others on this map and channel), the player menu and the PvP invitation card. */
 import type { PvpChallengeInvite, PvpLevelMode } from "../../protocol/battle";
 import { PixelIcon } from "../../ui/PixelIcon";
+import { useAwaitedAnswer } from "../../ui/useAwaitedAnswer";
 import { speciesName } from "../../data/gameNames";
 import type { HubPlayer, RpgHubPanelProps } from "./hubTypes";
 import { Chip, HubButton, HubDialog, hintClass, rowClass } from "./hubUi";
@@ -152,10 +153,13 @@ export interface PvpInviteCardProps extends Pick<RpgHubPanelProps, "onRespondPvp
 }
 
 export function PvpInviteCard({ invite, onRespondPvpChallenge, onDismissInvite }: PvpInviteCardProps) {
-  const answer = (accept: boolean) => () => {
-    onRespondPvpChallenge(invite.challengeId, accept);
-    onDismissInvite();
-  };
+  // an invitation is answered once
+  const { awaiting: answered, sendOnce } = useAwaitedAnswer([invite.challengeId]);
+  const answer = (accept: boolean) => () =>
+    sendOnce(() => {
+      onRespondPvpChallenge(invite.challengeId, accept);
+      onDismissInvite();
+    });
   const rule = invite.levelMode === "flat_50" ? "平级 Lv.50 标准赛" : "当前真实等级赛";
   return (
     <div
@@ -171,10 +175,12 @@ export function PvpInviteCard({ invite, onRespondPvpChallenge, onDismissInvite }
         玩家 {invite.challengerName} 邀请你进行实时对战（赛制：{rule}，无损沙盒模式）。
       </p>
       <div className="mt-3 flex justify-end gap-2">
-        <HubButton tone="accent" onClick={answer(true)}>
+        <HubButton tone="accent" disabled={answered} onClick={answer(true)}>
           接受对战
         </HubButton>
-        <HubButton onClick={answer(false)}>婉拒</HubButton>
+        <HubButton disabled={answered} onClick={answer(false)}>
+          婉拒
+        </HubButton>
       </div>
     </div>
   );

@@ -258,15 +258,27 @@ describe("the move to learn", () => {
     });
 
   it("replaces a chosen move or gives the new one up", () => {
-    const { props } = show({ openTab: null, rpgState: rpgState({ party: [waiting()] }) });
-    const learn = dialog("升级习得新招式！") as HTMLElement;
-    expect(textOf(learn)).toContain(`${lead} 想要学习新招式 「${moveName(33)}」，但已经记住了 4 个招式。`);
-    click(button(learn, `${moveName(12)} PP 5/10`));
-    click(button(learn, `放弃学习「${moveName(33)}」`));
+    const { props, rerender } = show({ openTab: null, rpgState: rpgState({ party: [waiting()] }) });
+    const learn = () => dialog("升级习得新招式！") as HTMLElement;
+    expect(textOf(learn())).toContain(`${lead} 想要学习新招式 「${moveName(33)}」，但已经记住了 4 个招式。`);
+    click(button(learn(), `${moveName(12)} PP 5/10`));
+    // the server kept the move waiting: the next state asks again
+    rerender({ openTab: null, rpgState: rpgState({ party: [waiting()] }) });
+    click(button(learn(), `放弃学习「${moveName(33)}」`));
     expect(props.calls()).toEqual([
       ["onResolveMoveLearn", leadId, 33, "replace", 2],
       ["onResolveMoveLearn", leadId, 33, "skip"],
     ]);
+  });
+
+  it("sends one decision per RPG state, however often it is pressed", () => {
+    const { props } = show({ openTab: null, rpgState: rpgState({ party: [waiting()] }) });
+    const learn = dialog("升级习得新招式！") as HTMLElement;
+    click(button(learn, `${moveName(12)} PP 5/10`));
+    click(button(learn, `${moveName(12)} PP 5/10`));
+    click(button(learn, `放弃学习「${moveName(33)}」`));
+    expect(props.calls()).toEqual([["onResolveMoveLearn", leadId, 33, "replace", 2]]);
+    expect(learn.querySelector("fieldset")?.disabled).toBe(true);
   });
 });
 

@@ -316,4 +316,15 @@ describe("the invitation card", () => {
     click(button(card, choice));
     expect(props.calls()).toEqual([["onRespondPvpChallenge", "challenge-01", accept], ["onDismissInvite"]]);
   });
+
+  it("answers once, however often it is pressed", () => {
+    const invite = pvpChallengeInviteSchema.parse(pvpChallengeInviteFixture());
+    const props = show({ openTab: null, incomingInvite: invite });
+    const card = document.querySelector("[role=alertdialog]") as HTMLElement;
+    click(button(card, "接受对战"));
+    click(button(card, "接受对战"));
+    click(button(card, "婉拒"));
+    expect(props.calls()).toEqual([["onRespondPvpChallenge", "challenge-01", true], ["onDismissInvite"]]);
+    expect(buttons(card).map((b) => b.disabled)).toEqual([true, true]);
+  });
 });

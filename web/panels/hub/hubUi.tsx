@@ -3,6 +3,7 @@ import type { ButtonHTMLAttributes, ReactNode } from "react";
 import { useEscapeGuard } from "../../overworld/escapeGuard";
 import { PixelIcon, type HudIconKind } from "../../ui/PixelIcon";
 import { ModalBackdrop } from "../../ui/ModalBackdrop";
+import { closeOnOwnEscape } from "../../ui/ownEscape";
 
 export interface HubDialogProps {
   label: string;
@@ -23,11 +24,7 @@ export function HubDialog({ label, title, onClose, children, layer = "menu" }: H
   return (
     <ModalBackdrop className={layer === "menu" ? "z-50 p-4" : "z-[60] p-4"} onDismiss={onClose}>
       <div
-        onKeyDown={(event) => {
-          if (event.code !== "Escape") return;
-          event.stopPropagation();
-          onClose();
-        }}
+        onKeyDown={closeOnOwnEscape(onClose)}
         role="dialog"
         aria-modal="true"
         aria-label={label}

@@ -8,6 +8,7 @@ import { PixelIcon } from "../../ui/PixelIcon";
 import { abilityName, genderMark, itemName, moveName, speciesName, speciesNumber } from "../../data/gameNames";
 import { HpBar } from "../../ui/HpBar";
 import { ModalBackdrop } from "../../ui/ModalBackdrop";
+import { closeOnOwnEscape } from "../../ui/ownEscape";
 import {
   defaultFriendship,
   friendshipBarPercent,
@@ -308,6 +309,7 @@ export function MonsterSummaryModal({
         role="dialog"
         aria-modal="true"
         aria-label={`${title} 的资料`}
+        onKeyDown={closeOnOwnEscape(onClose)}
         className="landscape-compact-modal-card flex max-h-[92vh] w-full max-w-3xl flex-col gap-3 overflow-y-auto rounded-2xl border border-indigo-500/40 bg-slate-900 p-5 text-slate-100 shadow-2xl"
       >
         <header className="flex items-start justify-between gap-3">

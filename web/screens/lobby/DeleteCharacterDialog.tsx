@@ -1,5 +1,7 @@
 /** The deletion dialog: the character's full name must be typed again. */
+import { useEscapeGuard } from "../../overworld/escapeGuard";
 import { ModalBackdrop } from "../../ui/ModalBackdrop";
+import { closeOnOwnEscape } from "../../ui/ownEscape";
 import type { Character } from "../../protocol/account";
 import { dangerButton, secondaryButton } from "../../ui/FormField";
 import { useRuleMessage } from "../../ui/ruleMessage";
@@ -18,6 +20,8 @@ export function DeleteCharacterDialog(props: DeleteCharacterDialogProps) {
   const { character } = props;
   const canConfirm = !props.deleting && deletionConfirmed(props.confirmationText, character);
   const ruled = useRuleMessage("请输入完整角色名以确认", props.confirmationText);
+  // Escape closes the dialog and nothing else: with a preset that binds it, not the game menu too.
+  useEscapeGuard(props.onClose);
   return (
     <ModalBackdrop className="z-40 p-4" onDismiss={props.onClose}>
       <form
@@ -25,9 +29,7 @@ export function DeleteCharacterDialog(props: DeleteCharacterDialogProps) {
         aria-modal="true"
         aria-labelledby="delete-character-heading"
         className="flex w-full max-w-md flex-col gap-3 rounded-lg border border-rose-800 bg-slate-900 p-5"
-        onKeyDown={(event) => {
-          if (event.key === "Escape") props.onClose();
-        }}
+        onKeyDown={closeOnOwnEscape(props.onClose)}
         onSubmit={(event) => {
           event.preventDefault();
           if (canConfirm) props.onConfirm();

@@ -160,6 +160,7 @@ export function App() {
       keybindings={settings.keybindings}
       customStringPack={settings.stringPack}
       onSendAction={(action) => world.current()?.sendBattleAction(action)}
+      refusalCount={world.world.battleRefusals}
       onCloseOrLeave={() => void world.current()?.leaveBattleView()}
     />
   );

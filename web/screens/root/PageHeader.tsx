@@ -33,7 +33,7 @@ function RouteButton(props: { active: boolean; label: string; onClick(): void })
 
 export function PageHeader(props: PageHeaderProps) {
   return (
-    <header className="flex flex-wrap items-center justify-between gap-3 border-b border-slate-800 pb-3">
+    <header className="landscape-hide-in-world flex flex-wrap items-center justify-between gap-3 border-b border-slate-800 pb-3">
       <div>
         <h1 className="text-lg font-semibold text-slate-50">
           game-varnok · velmora大世界与 5 卡带本地缓存客户端 (Cache v{props.cacheProtocolVersion})

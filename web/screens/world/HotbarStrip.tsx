@@ -1,5 +1,5 @@
 /** The general hotbar under the world: nine slots, click to use, right click or long press for the slot menu. */
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useRef, useState, type TouchEvent } from "react";
 import type { KeybindingConfig } from "../../overworld/keybindings";
 import { hotbarKeyLabel } from "../../panels/battle/battleChoices";
 import { itemName } from "../../data/gameNames";
@@ -53,9 +53,21 @@ function SlotMenu(props: { slot: HotbarSlot; onUse(): void; onUnregister(): void
 export function HotbarStrip(props: HotbarStripProps) {
   const [menuSlot, setMenuSlot] = useState<number | undefined>(undefined);
   const pressTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
+  /** the touch that is still down opened the menu: what its end would trigger is the hold's own */
+  const holdOpened = useRef(false);
   const stopPress = () => {
     clearTimeout(pressTimer.current);
     pressTimer.current = undefined;
+  };
+  const closeMenu = () => {
+    holdOpened.current = false;
+    setMenuSlot(undefined);
+  };
+  const endTouch = (event: TouchEvent) => {
+    stopPress();
+    // no click after the hold: it would use the slot and close the menu the hold just opened
+    if (holdOpened.current && event.cancelable) event.preventDefault();
+    holdOpened.current = false;
   };
   useEffect(() => stopPress, []);
 
@@ -84,20 +96,26 @@ export function HotbarStrip(props: HotbarStripProps) {
               className={`flex h-14 w-full flex-col justify-between rounded border px-1.5 py-1 text-left text-xs ${filled ? "border-sky-600 bg-slate-800 text-slate-100" : "border-slate-700 bg-slate-900 text-slate-500"}`}
               onClick={() => {
                 if (!filled) return;
-                setMenuSlot(undefined);
+                closeMenu();
                 props.onTriggerSlot(index);
               }}
               onContextMenu={(event) => {
                 event.preventDefault();
+                // the browser's own long-press menu during a hold that already opened ours
+                if (holdOpened.current) return;
                 if (filled) setMenuSlot(menuSlot === index ? undefined : index);
               }}
               onTouchStart={() => {
+                holdOpened.current = false;
                 if (!filled) return;
                 stopPress();
-                pressTimer.current = setTimeout(() => setMenuSlot(index), longPressMs);
+                pressTimer.current = setTimeout(() => {
+                  holdOpened.current = true;
+                  setMenuSlot(index);
+                }, longPressMs);
               }}
-              onTouchEnd={stopPress}
-              onTouchCancel={stopPress}
+              onTouchEnd={endTouch}
+              onTouchCancel={endTouch}
             >
               <span className="font-mono text-[10px] text-amber-300">{key}</span>
               {filled ? (
@@ -113,14 +131,14 @@ export function HotbarStrip(props: HotbarStripProps) {
               <SlotMenu
                 slot={slot}
                 onUse={() => {
-                  setMenuSlot(undefined);
+                  closeMenu();
                   props.onTriggerSlot(index);
                 }}
                 onUnregister={() => {
-                  setMenuSlot(undefined);
+                  closeMenu();
                   props.onUnregisterSlot(index);
                 }}
-                onClose={() => setMenuSlot(undefined)}
+                onClose={closeMenu}
               />
             )}
           </div>

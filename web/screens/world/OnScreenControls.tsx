@@ -1,12 +1,15 @@
 /** Touch controls over the world: a direction pad and the A and B buttons, and the press-and-hold direction button. */
-import type { ReactNode } from "react";
+import { useEffect, useRef, type ReactNode } from "react";
 import type { Direction } from "../../overworld/inputManager";
 import type { ClientSettings } from "../../settings/clientSettings";
 import { PixelIcon } from "../../ui/PixelIcon";
 
 type MobileSettings = ClientSettings["mobile"];
 
-/** Holds a virtual direction while pressed; releasing, cancelling or leaving clears it. */
+/**
+ * Holds a virtual direction while pressed; releasing, cancelling or leaving clears it, and so does
+ * the button going away while held (the HUD hidden, the world left), which no pointer event reports.
+ */
 export function DirectionButton(props: {
   direction: Direction;
   label: string;
@@ -14,13 +17,28 @@ export function DirectionButton(props: {
   children: ReactNode;
   onDirectionChange(direction: Direction | null): void;
 }) {
-  const release = () => props.onDirectionChange(null);
+  const held = useRef(false);
+  const latestChange = useRef(props.onDirectionChange);
+  latestChange.current = props.onDirectionChange;
+  useEffect(
+    () => () => {
+      if (held.current) latestChange.current(null);
+    },
+    [],
+  );
+  const release = () => {
+    held.current = false;
+    props.onDirectionChange(null);
+  };
   return (
     <button
       type="button"
       aria-label={props.label}
       className={props.className}
-      onPointerDown={() => props.onDirectionChange(props.direction)}
+      onPointerDown={() => {
+        held.current = true;
+        props.onDirectionChange(props.direction);
+      }}
       onPointerUp={release}
       onPointerCancel={release}
       onPointerLeave={release}

@@ -2,7 +2,7 @@
 import { act } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { createPresetKeybindings } from "../../overworld/keybindings";
-import { button, buttons, click, mount, textOf, typeText, unmountAll } from "../../../tests/web/support/domHarness";
+import { button, buttons, click, mount, textOf, typeText, unmountAll, type Mounted } from "../../../tests/web/support/domHarness";
 import { defaultSettings, toQolPrefs, type ClientSettings } from "../../settings/clientSettings";
 import { mapChannels, rpgState, worldPlayer, worldSnapshot } from "../../../tests/web/support/worldViewFixtures";
 import { WorldView, type WorldViewProps } from "./WorldView";
@@ -188,6 +188,27 @@ describe("HUD", () => {
     expect(intents.onTriggerVirtualActionA).toHaveBeenCalledTimes(1);
   });
 
+  const hideGui = (view: Mounted, base: WorldViewProps) => {
+    const hidden = defaultSettings();
+    hidden.interface.hideGui = true;
+    view.rerender(<WorldView {...base} settings={hidden} />);
+  };
+  it.each<[string, string, string, (view: Mounted, base: WorldViewProps) => void]>([
+    ["the touch pad", "the HUD is hidden", '.landscape-compact-dpad [aria-label="向上移动"]', hideGui],
+    ["the touch pad", "the touch controls are switched off", '.landscape-compact-dpad [aria-label="向上移动"]', (view, base) =>
+      view.rerender(<WorldView {...base} qolPrefs={{ ...base.qolPrefs, virtualTouchControlsMode: "off" }} />)],
+    ["the footer's pad", "the HUD is hidden", 'footer [aria-label="↑"]', hideGui],
+    ["the footer's pad", "the world view goes (leaving, a kick, a disconnection)", 'footer [aria-label="↑"]', (view) => view.unmount()],
+  ])("a direction held on %s is released when %s", (_, _how, place, goAway) => {
+    const intents = intentsSpy();
+    const base = props({ intents, qolPrefs: { ...toQolPrefs(defaultSettings()), virtualTouchControlsMode: "always" } });
+    const view = mount(<WorldView {...base} />);
+    const up = view.container.querySelector(place) as HTMLElement;
+    act(() => void up.dispatchEvent(new PointerEvent("pointerdown", { bubbles: true })));
+    goAway(view, base);
+    expect(vi.mocked(intents.onVirtualDirectionChange).mock.calls).toEqual([["up"], [null]]);
+  });
+
   it("opens the string-pack editor on a request above 0, and on its button", () => {
     const editor = vi.fn((open: boolean) => (open ? <p>字串包编辑器</p> : null));
     const view = mount(<WorldView {...props({ renderStringPackEditor: editor })} />);
@@ -263,5 +284,28 @@ describe("hotbar", () => {
     expect(view.container.querySelector('[role="menu"]')).not.toBeNull();
     act(() => void slot.dispatchEvent(new MouseEvent("contextmenu", { bubbles: true, cancelable: true })));
     expect(view.container.querySelector('[role="menu"]')).toBeNull();
+  });
+
+  it.each<[string, number, boolean, number, boolean]>([
+    ["a tap uses the slot", 100, false, 1, false],
+    ["a hold opens the menu, and the click that ends it neither uses the slot nor closes the menu", 450, false, 0, true],
+    ["a hold opens the menu, and the browser's long-press menu during it does not close it", 450, true, 0, true],
+  ])("%s", (_, heldMs, browserMenu, used, menuOpen) => {
+    vi.useFakeTimers();
+    const intents = intentsSpy();
+    const view = mount(<WorldView {...props({ intents })} />);
+    const slot = view.container.querySelector('section[aria-label="快捷键栏"] button[title^="快捷键#1"]') as HTMLElement;
+    const fire = (event: Event) => {
+      act(() => void slot.dispatchEvent(event));
+      return event;
+    };
+    fire(new Event("touchstart", { bubbles: true, cancelable: true }));
+    act(() => void vi.advanceTimersByTime(heldMs));
+    if (browserMenu) fire(new MouseEvent("contextmenu", { bubbles: true, cancelable: true }));
+    const end = fire(new Event("touchend", { bubbles: true, cancelable: true }));
+    // the browser clicks after a touch unless its end was cancelled
+    if (!end.defaultPrevented) click(slot);
+    expect(vi.mocked(intents.onTriggerHotbarSlot).mock.calls).toHaveLength(used);
+    expect(view.container.querySelector('[role="menu"]') !== null).toBe(menuOpen);
   });
 });

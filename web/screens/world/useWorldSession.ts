@@ -30,6 +30,8 @@ export interface WorldRecords {
   readonly rpgState?: RpgState;
   readonly pcState?: PcState;
   readonly battleState?: BattleState;
+  /** counts the battle room's refusals: after each, the overlay offers its choices again */
+  readonly battleRefusals?: number;
   readonly pvpInvite?: PvpChallengeInvite;
 }
 
@@ -118,6 +120,7 @@ export function useWorldSession(deps: WorldSessionDeps): WorldControl {
           update({ battleState: battleState ?? undefined });
           if (battleState) depsRef.current.onBattleStarted();
         }),
+        onBattleRefused: live(() => setWorld((previous) => ({ ...previous, battleRefusals: (previous.battleRefusals ?? 0) + 1 }))),
         onChatHistory: live((messages) => depsRef.current.chat?.onChatHistory(messages)),
         onChatMessage: live((message) => depsRef.current.chat?.onChatMessage(message)),
         onGmCommandResult: live((result) => depsRef.current.chat?.onGmCommandResult(result)),
