@@ -2,6 +2,7 @@
 // (vitest.config.ts) and the overworld test page (tests/e2e/overworld/support.mjs).
 //  - The 2D framework built from its sources (web/overworld/phaser.cjs): its build switches, and
 //    its source folder, which the package itself does not export.
+//  - Zod without its JSON Schema output, and the framework's shaders without their indentation.
 //  - Game data tables imported as "<file>.json?tables": each table of the file becomes a text of
 //    rows in columns, read back by web/data/packedTables.ts on first use. Written out in full, the
 //    key names of every row were most of the main script's data.
@@ -9,7 +10,8 @@ import { readFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { createRequire } from "node:module";
 
-const phaserSources = join(dirname(createRequire(import.meta.url).resolve("phaser/package.json")), "src");
+const packageFolder = (name) => dirname(createRequire(import.meta.url).resolve(`${name}/package.json`));
+const phaserSources = join(packageFolder("phaser"), "src");
 
 /** The keys of a localized text, in their order; a column whose every value has exactly these is stored flat. */
 function localeKeys(value) {
@@ -68,8 +70,53 @@ function gameDataTables() {
   };
 }
 
+/**
+ * The framework's shader texts without the indentation of their lines, which the GPU's compiler
+ * skips anyway; indented, they were some 10 KB of the main script.
+ */
+function unindentedShaders() {
+  const shaders = join(phaserSources, "renderer/webgl/shaders");
+  return {
+    name: "varnok-unindented-shaders",
+    transform(code, id) {
+      if (!id.startsWith(`${shaders}/`)) return null;
+      return { code: code.replace(/^(\s*)'\s+/gm, "$1'"), map: null };
+    },
+  };
+}
+
+/**
+ * Zod's JSON Schema output, which the front end never asks for. Each export of these modules
+ * becomes a factory of a function that refuses, so a schema still builds and validates as before.
+ */
+const zodJsonSchemaModules = ["v4/core/to-json-schema.js", "v4/core/json-schema-processors.js"].map((file) =>
+  join(packageFolder("zod"), file),
+);
+
+function exportNames(source) {
+  const declared = [...source.matchAll(/^export (?:const|function|class|let) (\w+)/gm)].map((m) => m[1]);
+  const listed = [...source.matchAll(/^export \{([^}]*)\}/gm)].flatMap((m) =>
+    m[1].split(",").map((entry) => entry.trim().split(/\s+as\s+/).pop()),
+  );
+  return [...declared, ...listed].filter(Boolean);
+}
+
+function withoutZodJsonSchema() {
+  return {
+    name: "varnok-without-zod-json-schema",
+    load(id) {
+      if (!zodJsonSchemaModules.includes(id)) return null;
+      const names = exportNames(readFileSync(id, "utf8"));
+      return [
+        'const leftOut = () => () => { throw new Error("JSON Schema output is not part of this build"); };',
+        ...names.map((name) => `export const ${name} = leftOut;`),
+      ].join("\n");
+    },
+  };
+}
+
 export const sharedBuild = {
-  plugins: [gameDataTables()],
+  plugins: [gameDataTables(), unindentedShaders(), withoutZodJsonSchema()],
   define: {
     "typeof CANVAS_RENDERER": "true",
     "typeof WEBGL_RENDERER": "true",

@@ -1,6 +1,6 @@
 /** The game's 29 keyboard actions, the two presets, the stored key table and its rules. */
 import { z } from "zod";
-import { enumeration, record, text, type EnumValue, type RecordOf } from "../protocol/receipt";
+import { enumeration, onFirstUse, record, text, type EnumValue, type RecordOf } from "../protocol/receipt";
 import {
   loadLocalRecord,
   removeLocalRecord,
@@ -204,10 +204,10 @@ const bindingsShape = Object.fromEntries(
 ) as Record<KeybindActionId, z.ZodDefault<z.ZodArray<typeof keyCode>>>;
 
 /** A missing action takes the classic keys, a missing table the whole classic set. */
-export const keybindingConfigSchema = record({
+export const keybindingConfigSchema = onFirstUse(() => record({
   presetId: KeybindPresetId.schema.default("varnmmo_classic"),
   bindings: record(bindingsShape).prefault({}),
-});
+}));
 export type KeybindingConfig = RecordOf<typeof keybindingConfigSchema>;
 
 /** A fresh configuration: the preset's id and a copy of each of its lists, in action order. */

@@ -2,7 +2,7 @@
 import { z } from "zod";
 import { defaultRivalName, startingRegions } from "./constants";
 import { AccountRole, AvatarPreset, Direction, Gender, MapId } from "./enums";
-import { enumeration, int, record, text, uuid, type RecordOf } from "./receipt";
+import { enumeration, int, onFirstUse, record, text, uuid, type RecordOf } from "./receipt";
 
 /** Letters and digits of any script, underscore and hyphen. */
 const namePattern = /[\p{L}\p{Nd}_-]+/u;
@@ -55,51 +55,51 @@ export const StartingRegion = enumeration(startingRegions);
 // ---------------------------------------------------------------- request bodies
 
 /** Body of both register and login. */
-export const credentialsRequestSchema = record({ username: usernameRule, password: passwordRule });
+export const credentialsRequestSchema = onFirstUse(() => record({ username: usernameRule, password: passwordRule }));
 export type CredentialsRequest = z.input<typeof credentialsRequestSchema>;
 
-export const createCharacterRequestSchema = record({
+export const createCharacterRequestSchema = onFirstUse(() => record({
   name: characterNameRule,
   avatarPreset: AvatarPreset.schema,
   rivalName: rivalNameRule.default(defaultRivalName),
   startingRegion: StartingRegion.schema.default(startingRegions[0]),
-});
+}));
 export type CreateCharacterRequest = z.input<typeof createCharacterRequestSchema>;
 
 /** The character's name typed again, sent as the body of the DELETE. */
-export const deleteCharacterRequestSchema = record({ confirmName: characterNameRule });
+export const deleteCharacterRequestSchema = onFirstUse(() => record({ confirmName: characterNameRule }));
 export type DeleteCharacterRequest = z.input<typeof deleteCharacterRequestSchema>;
 
 // ---------------------------------------------------------------- answers
 
-export const accountSchema = record({
+export const accountSchema = onFirstUse(() => record({
   id: uuid(),
   username: text(),
   role: AccountRole.schema,
   createdAt: text(),
-});
+}));
 export type Account = RecordOf<typeof accountSchema>;
 
-export const shinyCounterSchema = record({
+export const shinyCounterSchema = onFirstUse(() => record({
   totalWildEncounters: int({ min: 0 }),
   encountersSinceLastShiny: int({ min: 0 }),
   totalShinyEncounters: int({ min: 0 }),
-});
+}));
 export type ShinyCounter = RecordOf<typeof shinyCounterSchema>;
 
 export const speciesIdRule = int({ min: 1, max: 649 });
 export const levelRule = int({ min: 1, max: 100 });
 
-export const leadMonsterSchema = record({
+export const leadMonsterSchema = onFirstUse(() => record({
   id: uuid(),
   speciesId: speciesIdRule,
   level: levelRule,
   gender: Gender.schema,
   isShiny: z.boolean(),
-});
+}));
 export type LeadMonster = RecordOf<typeof leadMonsterSchema>;
 
-export const characterSchema = record({
+export const characterSchema = onFirstUse(() => record({
   id: uuid(),
   accountId: uuid(),
   slotIndex: int({ min: 1, max: 3 }),
@@ -122,32 +122,32 @@ export const characterSchema = record({
   shinyCounter: shinyCounterSchema,
   leadVarnok: leadMonsterSchema.nullable(),
   createdAt: text(),
-});
+}));
 export type Character = RecordOf<typeof characterSchema>;
 
 /** An account holds at most three characters. */
 const characterList = z.array(characterSchema).max(3);
 
-export const authResponseSchema = record({
+export const authResponseSchema = onFirstUse(() => record({
   accessToken: text({ min: 1 }),
   expiresInSeconds: int({ min: 1 }),
   account: accountSchema,
   characters: characterList,
-});
+}));
 export type AuthResponse = RecordOf<typeof authResponseSchema>;
 
-export const characterListResponseSchema = record({
+export const characterListResponseSchema = onFirstUse(() => record({
   account: accountSchema,
   characters: characterList,
   activeCharacterId: uuid().nullable(),
-});
+}));
 export type CharacterListResponse = RecordOf<typeof characterListResponseSchema>;
 
-export const createCharacterResponseSchema = record({ character: characterSchema });
+export const createCharacterResponseSchema = onFirstUse(() => record({ character: characterSchema }));
 export type CreateCharacterResponse = RecordOf<typeof createCharacterResponseSchema>;
 
-export const deleteCharacterResponseSchema = record({
+export const deleteCharacterResponseSchema = onFirstUse(() => record({
   deletedCharacterId: uuid(),
   remainingCharacters: characterList,
-});
+}));
 export type DeleteCharacterResponse = RecordOf<typeof deleteCharacterResponseSchema>;

@@ -1,7 +1,7 @@
 /** Battle rooms: the announcement, the snapshots, the actions, and player-versus-player challenges. */
 import { z } from "zod";
 import { Gender, MapId } from "./enums";
-import { enumeration, int, num, oneOf, readFields, record, text, uuid, type EnumValue, type RecordOf } from "./receipt";
+import { enumeration, int, num, oneOf, onFirstUse, readFields, record, text, uuid, type EnumValue, type RecordOf } from "./receipt";
 import { levelRule, speciesIdRule } from "./account";
 import { bagItemSchema, hotbarSlotIndexRule, hotbarSlotSchema, itemIdRule, MonsterLocation, moveIdRule, partySlotRule } from "./rpg";
 import { seatReservationSchema } from "./world";
@@ -41,7 +41,7 @@ const percentRule = num({ min: 0, max: 100 });
 const moveIds = z.array(moveIdRule);
 
 /** Body of "pvp_challenge_invite". */
-export const pvpChallengeInviteSchema = record({
+export const pvpChallengeInviteSchema = onFirstUse(() => record({
   challengeId: text({ min: 8 }),
   challengerCharacterId: uuid(),
   challengerName: text({ min: 1 }),
@@ -50,11 +50,11 @@ export const pvpChallengeInviteSchema = record({
   levelMode: PvpLevelMode.schema,
   /** when the invitation lapses, in milliseconds since 1970 UTC */
   expiresAtMs: int({ min: 1 }),
-});
+}));
 export type PvpChallengeInvite = RecordOf<typeof pvpChallengeInviteSchema>;
 
 /** Body of "battle_started". */
-export const battleStartedMessageSchema = record({
+export const battleStartedMessageSchema = onFirstUse(() => record({
   battleRoomId: text({ min: 1 }),
   battleTicket: text({ min: 8 }),
   seatReservation: seatReservationSchema,
@@ -63,11 +63,11 @@ export const battleStartedMessageSchema = record({
   /** player-versus-player only */
   levelMode: PvpLevelMode.schema.optional(),
   opponentName: text({ min: 1 }),
-});
+}));
 export type BattleStartedMessage = RecordOf<typeof battleStartedMessageSchema>;
 
 /** The monster each side has in play. */
-export const battleActiveSummarySchema = record({
+export const battleActiveSummarySchema = onFirstUse(() => record({
   speciesId: speciesIdRule,
   displayName: text({ min: 1 }),
   types: z.array(text()).default(() => []),
@@ -77,10 +77,10 @@ export const battleActiveSummarySchema = record({
   hpPercent: percentRule,
   fainted: z.boolean(),
   statusCondition: text().nullable(),
-});
+}));
 export type BattleActiveSummary = RecordOf<typeof battleActiveSummarySchema>;
 
-export const battleMoveSlotSchema = record({
+export const battleMoveSlotSchema = onFirstUse(() => record({
   slotIndex: int({ min: 1, max: 4 }),
   moveId: moveIdRule,
   identifier: text({ min: 1 }),
@@ -88,11 +88,11 @@ export const battleMoveSlotSchema = record({
   maxPp: int({ min: 1 }),
   /** cannot be chosen this turn */
   disabled: z.boolean(),
-});
+}));
 export type BattleMoveSlot = RecordOf<typeof battleMoveSlotSchema>;
 
 /** One monster of the own party, for switching and item targets. */
-export const battlePartyMemberSchema = record({
+export const battlePartyMemberSchema = onFirstUse(() => record({
   id: text(),
   partySlotIndex: partySlotRule,
   speciesId: speciesIdRule,
@@ -107,10 +107,10 @@ export const battlePartyMemberSchema = record({
   active: z.boolean(),
   statusCondition: text().nullable(),
   moves: z.array(battleMoveSlotSchema),
-});
+}));
 export type BattlePartyMember = RecordOf<typeof battlePartyMemberSchema>;
 
-export const battleLevelUpSchema = record({
+export const battleLevelUpSchema = onFirstUse(() => record({
   varnokId: uuid(),
   speciesId: speciesIdRule,
   fromLevel: levelRule,
@@ -119,19 +119,19 @@ export const battleLevelUpSchema = record({
   autoLearnedMoveIds: moveIds,
   /** waiting for a "resolve_move_learn" decision */
   queuedPendingMoveIds: moveIds,
-});
+}));
 export type BattleLevelUp = RecordOf<typeof battleLevelUpSchema>;
 
-export const battleEvolutionSchema = record({
+export const battleEvolutionSchema = onFirstUse(() => record({
   varnokId: uuid(),
   fromSpeciesId: speciesIdRule,
   toSpeciesId: speciesIdRule,
   level: levelRule,
-});
+}));
 export type BattleEvolution = RecordOf<typeof battleEvolutionSchema>;
 
 /** Where a caught monster went. */
-export const capturedVarnokSchema = record({
+export const capturedVarnokSchema = onFirstUse(() => record({
   varnokId: uuid(),
   speciesId: speciesIdRule,
   level: levelRule,
@@ -140,10 +140,10 @@ export const capturedVarnokSchema = record({
   partySlot: int().nullable(),
   boxIndex: int().nullable(),
   boxSlot: int().nullable(),
-});
+}));
 export type CapturedVarnok = RecordOf<typeof capturedVarnokSchema>;
 
-export const battleSettlementSchema = record({
+export const battleSettlementSchema = onFirstUse(() => record({
   outcome: BattleOutcome.schema,
   winnerRole: BattleSide.schema.nullable(),
   goldAwarded: int({ min: 0 }),
@@ -154,11 +154,11 @@ export const battleSettlementSchema = record({
   evolutions: z.array(battleEvolutionSchema),
   /** where the player wakes up after losing every monster */
   blackoutRespawnMapId: MapId.schema.nullable(),
-});
+}));
 export type BattleSettlement = RecordOf<typeof battleSettlementSchema>;
 
 /** One hit of the last turn. */
-export const battleDamageEventSchema = record({
+export const battleDamageEventSchema = onFirstUse(() => record({
   seq: int({ min: 0 }),
   turn: int({ min: 0 }),
   /** the side that was hit */
@@ -168,11 +168,11 @@ export const battleDamageEventSchema = record({
   /** negative for damage */
   deltaPercent: num(),
   remainingHpPercent: percentRule,
-});
+}));
 export type BattleDamageEvent = RecordOf<typeof battleDamageEventSchema>;
 
 /** Body of "battle_state": a full snapshot, never a delta. */
-export const battleStateSchema = record({
+export const battleStateSchema = onFirstUse(() => record({
   battleRoomId: text({ min: 1 }),
   kind: BattleKind.schema,
   phase: BattlePhase.schema,
@@ -204,11 +204,11 @@ export const battleStateSchema = record({
   turnDeadlineAtMs: int({ min: 1 }).nullable(),
   eventsLog: z.array(text()),
   settlement: battleSettlementSchema.nullable(),
-});
+}));
 export type BattleState = RecordOf<typeof battleStateSchema>;
 
 /** Body of "battle_action", sent as built. */
-export const battleActionSchema = oneOf("actionType", [
+export const battleActionSchema = onFirstUse(() => oneOf("actionType", [
   record({ actionType: z.literal("move"), moveSlotIndex: int({ min: 1, max: 4 }) }),
   record({ actionType: z.literal("switch"), partySlotIndex: partySlotRule }),
   record({ actionType: z.literal("bag_item"), itemId: itemIdRule, targetPartySlotIndex: partySlotRule.optional() }),
@@ -219,28 +219,28 @@ export const battleActionSchema = oneOf("actionType", [
   }),
   record({ actionType: z.literal("run") }),
   record({ actionType: z.literal("forfeit") }),
-]);
+]));
 export type BattleAction = z.input<typeof battleActionSchema>;
 
 // ---------------------------------------------------------------- world-room requests
 
-export const pvpChallengeSendRequestSchema = record({
+export const pvpChallengeSendRequestSchema = onFirstUse(() => record({
   targetCharacterId: uuid(),
   levelMode: PvpLevelMode.schema.default("flat_50"),
-});
+}));
 export type PvpChallengeSendRequest = z.input<typeof pvpChallengeSendRequestSchema>;
 
-export const pvpChallengeRespondRequestSchema = record({
+export const pvpChallengeRespondRequestSchema = onFirstUse(() => record({
   challengeId: text({ min: 8 }),
   accept: z.boolean(),
-});
+}));
 export type PvpChallengeRespondRequest = z.input<typeof pvpChallengeRespondRequestSchema>;
 
 /** The client sends the target character's id. */
-export const spectateBattleRequestSchema = record({
+export const spectateBattleRequestSchema = onFirstUse(() => record({
   targetCharacterId: uuid().optional(),
   battleRoomId: text({ min: 1 }).optional(),
-});
+}));
 export type SpectateBattleRequest = z.input<typeof spectateBattleRequestSchema>;
 
 // ---------------------------------------------------------------- battle-room messages

@@ -1,7 +1,7 @@
 /** Chat through the world room: channels, messages, history and do-not-disturb. */
 import { z } from "zod";
 import { AccountRole, MapId } from "./enums";
-import { enumeration, int, record, text, type EnumValue, type RecordOf } from "./receipt";
+import { enumeration, int, onFirstUse, record, text, type EnumValue, type RecordOf } from "./receipt";
 import { channelIdRule } from "./world";
 
 export const ChatChannel = enumeration([
@@ -36,7 +36,7 @@ const chatContentRule = text({ min: 1, max: 256 });
 const chatNameRule = text({ min: 1, max: 32 });
 
 /** Body of "chat_message", and element of a history. */
-export const chatMessageSchema = record({
+export const chatMessageSchema = onFirstUse(() => record({
   id: text({ min: 1 }),
   channel: ChatChannelOrAlias.schema,
   senderCharacterId: text().nullable(),
@@ -55,29 +55,29 @@ export const chatMessageSchema = record({
   content: chatContentRule,
   /** milliseconds since 1970 UTC */
   sentAtEpochMs: int({ min: 0 }),
-});
+}));
 export type ChatMessage = RecordOf<typeof chatMessageSchema>;
 
 /** Body of "chat_history": oldest first; it replaces the client's chat list. */
-export const chatHistoryMessageSchema = record({ messages: z.array(chatMessageSchema) });
+export const chatHistoryMessageSchema = onFirstUse(() => record({ messages: z.array(chatMessageSchema) }));
 export type ChatHistoryMessage = RecordOf<typeof chatHistoryMessageSchema>;
 
 // ---------------------------------------------------------------- world-room requests
 
 /** A content that begins with a GM verb is a GM command. */
-export const chatSendRequestSchema = record({
+export const chatSendRequestSchema = onFirstUse(() => record({
   channel: ChatChannelOrAlias.schema,
   content: chatContentRule,
   /** the whisper target, sent only for "whisper" and only when given */
   targetCharacterName: chatNameRule.optional(),
-});
+}));
 export type ChatSendRequest = z.input<typeof chatSendRequestSchema>;
 
 export const defaultDndAutoReply = "当前忙碌中，稍后回复。";
 
-export const chatSetDndRequestSchema = record({
+export const chatSetDndRequestSchema = onFirstUse(() => record({
   enabled: z.boolean(),
   /** the automatic answer to whispers while enabled */
   autoReply: text({ max: 120 }).default(defaultDndAutoReply),
-});
+}));
 export type ChatSetDndRequest = z.input<typeof chatSetDndRequestSchema>;

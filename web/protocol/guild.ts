@@ -1,7 +1,7 @@
 /** Guilds: the overview, members, invitations and the leader's requests. */
 import { z } from "zod";
 import { MapId } from "./enums";
-import { datetime, enumeration, int, record, refineRecord, text, uuid, type EnumValue, type RecordOf } from "./receipt";
+import { datetime, enumeration, int, onFirstUse, record, refineRecord, text, uuid, type EnumValue, type RecordOf } from "./receipt";
 import { channelIdRule } from "./world";
 import { characterNameField, namesTarget, targetCharacterFields } from "./social";
 
@@ -29,7 +29,7 @@ const guildTagField = text({ min: 2, max: 4 });
 
 // ---------------------------------------------------------------- records
 
-export const guildMemberSchema = record({
+export const guildMemberSchema = onFirstUse(() => record({
   characterId: uuid(),
   characterName: characterNameField,
   role: GuildRole.schema,
@@ -37,10 +37,10 @@ export const guildMemberSchema = record({
   mapId: MapId.schema.nullable(),
   channelId: channelIdRule.nullable(),
   joinedAtIso: datetime(),
-});
+}));
 export type GuildMember = RecordOf<typeof guildMemberSchema>;
 
-export const guildInviteSchema = record({
+export const guildInviteSchema = onFirstUse(() => record({
   inviteId: uuid(),
   guildId: uuid(),
   guildName: guildNameField,
@@ -51,10 +51,10 @@ export const guildInviteSchema = record({
   inviteeCharacterName: characterNameField,
   expiresAtIso: datetime(),
   createdAtIso: datetime(),
-});
+}));
 export type GuildInvite = RecordOf<typeof guildInviteSchema>;
 
-export const guildSchema = record({
+export const guildSchema = onFirstUse(() => record({
   id: uuid(),
   name: guildNameField,
   tag: guildTagField,
@@ -67,93 +67,93 @@ export const guildSchema = record({
   createdAtIso: datetime(),
   members: z.array(guildMemberSchema),
   outgoingInvites: z.array(guildInviteSchema),
-});
+}));
 export type Guild = RecordOf<typeof guildSchema>;
 
-export const guildOverviewSchema = record({
+export const guildOverviewSchema = onFirstUse(() => record({
   characterId: uuid(),
   /** null: not in a guild */
   guild: guildSchema.nullable(),
   incomingInvites: z.array(guildInviteSchema),
   /** the gold a new guild costs */
   createCostGold: int({ min: 0 }),
-});
+}));
 export type GuildOverview = RecordOf<typeof guildOverviewSchema>;
 
 // ---------------------------------------------------------------- request bodies
 
 const mottoRule = text({ trim: true, max: 200 });
 
-export const guildCreateRequestSchema = record({
+export const guildCreateRequestSchema = onFirstUse(() => record({
   name: text({ trim: true, min: 2, max: 24 }),
   tag: text({ trim: true, min: 2, max: 4 }),
   motto: mottoRule.default(""),
-});
+}));
 export type GuildCreateRequest = z.input<typeof guildCreateRequestSchema>;
 
-export const guildInvitationRequestSchema = refineRecord(
+export const guildInvitationRequestSchema = onFirstUse(() => refineRecord(
   record(targetCharacterFields),
   namesTarget,
   "必须指定被邀请角色 ID 或角色名",
-);
+));
 export type GuildInvitationRequest = z.input<typeof guildInvitationRequestSchema>;
 
-export const guildInviteAnswerRequestSchema = record({ action: GuildInviteAction.schema });
+export const guildInviteAnswerRequestSchema = onFirstUse(() => record({ action: GuildInviteAction.schema }));
 export type GuildInviteAnswerRequest = z.input<typeof guildInviteAnswerRequestSchema>;
 
-export const guildRoleChangeRequestSchema = record({ role: AssignableGuildRole.schema });
+export const guildRoleChangeRequestSchema = onFirstUse(() => record({ role: AssignableGuildRole.schema }));
 export type GuildRoleChangeRequest = z.input<typeof guildRoleChangeRequestSchema>;
 
-export const guildLeaderTransferRequestSchema = record({ targetCharacterId: uuid() });
+export const guildLeaderTransferRequestSchema = onFirstUse(() => record({ targetCharacterId: uuid() }));
 export type GuildLeaderTransferRequest = z.input<typeof guildLeaderTransferRequestSchema>;
 
-export const guildMotdRequestSchema = record({ motto: mottoRule });
+export const guildMotdRequestSchema = onFirstUse(() => record({ motto: mottoRule }));
 export type GuildMotdRequest = z.input<typeof guildMotdRequestSchema>;
 
 // ---------------------------------------------------------------- small answers
 
-export const guildCreatedResponseSchema = record({
+export const guildCreatedResponseSchema = onFirstUse(() => record({
   guildId: uuid(),
   name: text(),
   tag: text(),
   remainingGold: int({ min: 0 }),
-});
+}));
 export type GuildCreatedResponse = RecordOf<typeof guildCreatedResponseSchema>;
 
-export const guildInviteResponseSchema = record({
+export const guildInviteResponseSchema = onFirstUse(() => record({
   inviteId: uuid(),
   guildId: uuid(),
   targetCharacterId: uuid(),
   targetCharacterName: text(),
   expiresAtIso: text(),
-});
+}));
 export type GuildInviteResponse = RecordOf<typeof guildInviteResponseSchema>;
 
-export const guildInviteAnswerSchema = record({
+export const guildInviteAnswerSchema = onFirstUse(() => record({
   inviteId: uuid(),
   guildId: uuid(),
   action: GuildInviteAction.schema,
-});
+}));
 export type GuildInviteAnswer = RecordOf<typeof guildInviteAnswerSchema>;
 
-export const guildMotdResponseSchema = record({ guildId: uuid(), motto: text() });
+export const guildMotdResponseSchema = onFirstUse(() => record({ guildId: uuid(), motto: text() }));
 export type GuildMotdResponse = RecordOf<typeof guildMotdResponseSchema>;
 
-export const guildRoleResponseSchema = record({
+export const guildRoleResponseSchema = onFirstUse(() => record({
   guildId: uuid(),
   targetCharacterId: uuid(),
   role: GuildRole.schema,
-});
+}));
 export type GuildRoleResponse = RecordOf<typeof guildRoleResponseSchema>;
 
-export const guildLeaderResponseSchema = record({ guildId: uuid(), newLeaderCharacterId: uuid() });
+export const guildLeaderResponseSchema = onFirstUse(() => record({ guildId: uuid(), newLeaderCharacterId: uuid() }));
 export type GuildLeaderResponse = RecordOf<typeof guildLeaderResponseSchema>;
 
-export const guildKickResponseSchema = record({ guildId: uuid(), kickedCharacterId: uuid() });
+export const guildKickResponseSchema = onFirstUse(() => record({ guildId: uuid(), kickedCharacterId: uuid() }));
 export type GuildKickResponse = RecordOf<typeof guildKickResponseSchema>;
 
-export const guildLeaveResponseSchema = record({ leftGuildId: uuid() });
+export const guildLeaveResponseSchema = onFirstUse(() => record({ leftGuildId: uuid() }));
 export type GuildLeaveResponse = RecordOf<typeof guildLeaveResponseSchema>;
 
-export const guildDisbandResponseSchema = record({ disbandedGuildId: uuid() });
+export const guildDisbandResponseSchema = onFirstUse(() => record({ disbandedGuildId: uuid() }));
 export type GuildDisbandResponse = RecordOf<typeof guildDisbandResponseSchema>;

@@ -1,13 +1,13 @@
 /** Map records: the server's full description of one map and its parts. */
 import { z } from "zod";
 import { Direction, GoldenRegion, LayerType, MapId, NpcRoleKind, TileKind } from "./enums";
-import { int, oneOf, record, text, type RecordOf } from "./receipt";
+import { int, oneOf, onFirstUse, record, text, type RecordOf } from "./receipt";
 
 /** A display text, Chinese first. */
-export const localizedTextSchema = record({ "zh-Hans": text(), en: text() });
+export const localizedTextSchema = onFirstUse(() => record({ "zh-Hans": text(), en: text() }));
 export type LocalizedText = RecordOf<typeof localizedTextSchema>;
 
-export const mapNpcSchema = record({
+export const mapNpcSchema = onFirstUse(() => record({
   localIndex: int({ min: 0 }),
   graphicsSlug: text({ min: 1 }),
   x: int(),
@@ -15,7 +15,7 @@ export const mapNpcSchema = record({
   facing: Direction.schema,
   isInteractableStarterHollin: z.boolean(),
   roleKind: NpcRoleKind.schema,
-});
+}));
 export type MapNpc = RecordOf<typeof mapNpcSchema>;
 
 export const warpLockedMessageKey = "MAP_WARP_LOCKED_PHASE1";
@@ -23,28 +23,28 @@ export const boundaryClosedMessageKey = "MAP_BOUNDARY_CLOSED_PHASE1";
 
 const warpPlace = { warpIndex: int({ min: 0 }), x: int({ min: 0 }), y: int({ min: 0 }) };
 
-export const mapWarpSchema = oneOf("status", [
+export const mapWarpSchema = onFirstUse(() => oneOf("status", [
   record({ status: z.literal("open"), ...warpPlace, destMapId: MapId.schema }),
   record({ status: z.literal("locked"), ...warpPlace, messageKey: z.literal(warpLockedMessageKey) }),
-]);
+]));
 export type MapWarp = RecordOf<typeof mapWarpSchema>;
 
 const connectionEdge = { direction: Direction.schema, offset: int() };
 
-export const mapConnectionSchema = oneOf("status", [
+export const mapConnectionSchema = onFirstUse(() => oneOf("status", [
   record({ status: z.literal("open"), ...connectionEdge, targetMapId: MapId.schema }),
   record({
     status: z.literal("closed_boundary"),
     ...connectionEdge,
     messageKey: z.literal(boundaryClosedMessageKey),
   }),
-]);
+]));
 export type MapConnection = RecordOf<typeof mapConnectionSchema>;
 
 const metatileIds = z.array(int({ min: 0 }));
 const layerTypes = z.array(LayerType.schema);
 
-export const mapBundleSchema = record({
+export const mapBundleSchema = onFirstUse(() => record({
   mapId: MapId.schema,
   contentHash: text({ min: 8 }),
   goldenRegion: GoldenRegion.schema,
@@ -66,7 +66,7 @@ export const mapBundleSchema = record({
   connections: z.array(mapConnectionSchema),
   npcs: z.array(mapNpcSchema),
   adjacentOpenMapIds: z.array(MapId.schema),
-});
+}));
 export type MapBundle = RecordOf<typeof mapBundleSchema>;
 
 /** One cell of the map as readers see it. */

@@ -1,10 +1,11 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { z } from "zod";
 import {
   enumeration,
   int,
   num,
   oneOf,
+  onFirstUse,
   ProtocolValidationError,
   readFields,
   receiveLenient,
@@ -227,5 +228,26 @@ describe("enumerations", () => {
     const layer = enumeration([0, 1, 2]);
     expect(validate(layer.schema, 2).ok).toBe(true);
     expect(validate(layer.schema, "2").ok).toBe(false);
+  });
+});
+
+describe("records built on first use", () => {
+  it("builds a record once, at its first check, and checks it as the record itself does", () => {
+    const build = vi.fn(() => pet);
+    const later = onFirstUse(build);
+    expect(build).not.toHaveBeenCalled();
+
+    for (const value of [goodPet, { ...goodPet, name: "lu" }, { ...goodPet, level: 0 }, null]) {
+      expect(validate(later, value)).toEqual(validate(pet, value));
+    }
+    expect(z.array(later).max(2).safeParse([goodPet, goodPet]).success).toBe(true);
+    expect(later.optional().safeParse(undefined).success).toBe(true);
+    expect(build).toHaveBeenCalledTimes(1);
+  });
+
+  it("gives an enumeration one validator however often it is asked for", () => {
+    const layer = enumeration([0, 1, 2]);
+    expect(layer.schema).toBe(layer.schema);
+    expect(Object.isFrozen(layer)).toBe(true);
   });
 });

@@ -14,13 +14,13 @@
  * Declaring and receiving a record:
  *
  *   import { z } from "zod";
- *   import { record, int, text, uuid, refineRecord, enumeration, type EnumValue,
+ *   import { onFirstUse, record, int, text, uuid, refineRecord, enumeration, type EnumValue,
  *            receiveStrict, receiveLenient, readFields, type RecordOf } from "./receipt";
  *
  *   export const Mood = enumeration(["calm", "angry"]);        // Mood.values, Mood.has(x), Mood.schema
  *   export type Mood = EnumValue<typeof Mood>;
  *
- *   export const petSchema = record({
+ *   export const petSchema = onFirstUse(() => record({           // built on its first check
  *     id: uuid(),
  *     name: text({ trim: true, min: 2, max: 16, pattern: /[\p{L}\p{N}_-]+/u,
  *                  messages: { min: "至少 2 个字符", max: "最多 16 个字符", pattern: "仅允许…" } }),
@@ -29,7 +29,7 @@
  *     nickname: text().nullable(),                               // key required, null allowed
  *     tag: text({ max: 8 }).optional(),                          // key may be absent
  *     tags: z.array(text()).max(3),
- *   });
+ *   }));
  *   export type Pet = RecordOf<typeof petSchema>;
  *
  *   const target = refineRecord(record({ a: uuid().optional(), b: text().optional() }),
@@ -180,6 +180,14 @@ export function anyObject() {
   return z.record(z.string(), z.unknown());
 }
 
+/**
+ * A declared validator, built the first time it checks a value. Building every record of the
+ * protocol when the script starts would hold up the first screen, which needs almost none of them.
+ */
+export function onFirstUse<S extends z.ZodType>(build: () => S) {
+  return z.lazy(build);
+}
+
 /** A record: the listed fields in order; keys it does not define are dropped. */
 export function record<Shape extends z.ZodRawShape>(shape: Shape) {
   return z.object(shape);
@@ -220,10 +228,14 @@ export type EnumValue<E> = E extends Enumeration<infer T> ? T[number] : never;
 /** An enumeration as an ordered list of its wire values with a membership check and a validator. */
 export function enumeration<const T extends readonly [Literal, ...Literal[]]>(values: T): Enumeration<T> {
   const members = new Set<unknown>(values);
+  let schema: z.ZodType<T[number]> | undefined;
   return Object.freeze({
     values,
     has: (value: unknown): value is T[number] => members.has(value),
-    schema: z.literal(values as unknown as readonly [T[number], ...T[number][]]) as z.ZodType<T[number]>,
+    get schema() {
+      schema ??= z.literal(values as unknown as readonly [T[number], ...T[number][]]) as z.ZodType<T[number]>;
+      return schema;
+    },
   });
 }
 

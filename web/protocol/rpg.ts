@@ -2,7 +2,7 @@
 import { z } from "zod";
 import { Gender, MapId } from "./enums";
 import { HotbarSlotKind, ItemPocket } from "./items";
-import { enumeration, int, oneOf, record, text, uuid, type EnumValue, type RecordOf } from "./receipt";
+import { enumeration, int, oneOf, onFirstUse, record, text, uuid, type EnumValue, type RecordOf } from "./receipt";
 import { levelRule, shinyCounterSchema, speciesIdRule } from "./account";
 import { emptyBodySchema } from "./world";
 
@@ -27,24 +27,24 @@ export const hotbarSlotIndexRule = int({ min: 1, max: 9 });
 const moveSlotIndexRule = int({ min: 0, max: 3 });
 
 /** Stats, individual values, effort values and base stats alike. */
-export const monsterStatsSchema = record({
+export const monsterStatsSchema = onFirstUse(() => record({
   hp: int({ min: 0 }),
   atk: int({ min: 0 }),
   def: int({ min: 0 }),
   spa: int({ min: 0 }),
   spd: int({ min: 0 }),
   spe: int({ min: 0 }),
-});
+}));
 export type MonsterStats = RecordOf<typeof monsterStatsSchema>;
 
-export const monsterMoveSchema = record({
+export const monsterMoveSchema = onFirstUse(() => record({
   moveId: moveIdRule,
   currentPp: int({ min: 0 }),
   maxPp: int({ min: 1 }),
-});
+}));
 export type MonsterMove = RecordOf<typeof monsterMoveSchema>;
 
-export const monsterInstanceSchema = record({
+export const monsterInstanceSchema = onFirstUse(() => record({
   id: uuid(),
   speciesId: speciesIdRule,
   nickname: text().nullable(),
@@ -76,20 +76,20 @@ export const monsterInstanceSchema = record({
   metLevel: levelRule.optional(),
   particleEffect: text().nullable().optional(),
   createdAtIso: text().optional(),
-});
+}));
 export type MonsterInstance = RecordOf<typeof monsterInstanceSchema>;
 
-export const hotbarSlotSchema = record({
+export const hotbarSlotSchema = onFirstUse(() => record({
   slotKind: HotbarSlotKind.schema,
   slotIndex: hotbarSlotIndexRule,
   itemId: itemIdRule,
   quantity: int({ min: 0 }),
   category: ItemPocket.schema,
   itemInstanceId: text().nullable().optional(),
-});
+}));
 export type HotbarSlot = RecordOf<typeof hotbarSlotSchema>;
 
-export const bagItemSchema = record({
+export const bagItemSchema = onFirstUse(() => record({
   itemId: itemIdRule,
   quantity: int({ min: 1 }),
   category: ItemPocket.schema,
@@ -97,18 +97,18 @@ export const bagItemSchema = record({
   sellUnitPrice: int({ min: 0 }),
   destroyable: z.boolean().default(true),
   tradeable: z.boolean().default(true),
-});
+}));
 export type BagItem = RecordOf<typeof bagItemSchema>;
 
-export const martItemSchema = record({
+export const martItemSchema = onFirstUse(() => record({
   itemId: itemIdRule,
   identifier: text({ min: 1 }),
   unitPriceGold: int({ min: 1 }),
-});
+}));
 export type MartItem = RecordOf<typeof martItemSchema>;
 
 /** Body of "rpg_state". */
-export const rpgStateSchema = record({
+export const rpgStateSchema = onFirstUse(() => record({
   characterId: uuid(),
   gold: int({ min: 0 }),
   /** steps left during which a used item keeps wild encounters away */
@@ -124,17 +124,17 @@ export const rpgStateSchema = record({
   bag: z.array(bagItemSchema),
   hotbarSlots: z.array(hotbarSlotSchema).default(() => []),
   currentMartItems: z.array(martItemSchema),
-});
+}));
 export type RpgState = RecordOf<typeof rpgStateSchema>;
 
 /** Body of "pc_state". */
-export const pcStateSchema = record({
+export const pcStateSchema = onFirstUse(() => record({
   unlockedBoxes: int({ min: 1, max: 32 }),
   boxCapacity: int({ min: 1 }).default(30),
   /** box index (as text) to name */
   boxNames: z.record(z.string(), text()).default(() => ({})),
   varnok: z.array(monsterInstanceSchema),
-});
+}));
 export type PcState = RecordOf<typeof pcStateSchema>;
 
 // ---------------------------------------------------------------- world-room requests
@@ -142,18 +142,18 @@ export type PcState = RecordOf<typeof pcStateSchema>;
 const itemQuantity = { itemId: itemIdRule, quantity: int({ min: 1, max: 99 }) };
 
 /** The client sends an empty object. */
-export const nurseMirethHealRequestSchema = record({ npcLocalIndex: int({ min: 0 }).optional() });
+export const nurseMirethHealRequestSchema = onFirstUse(() => record({ npcLocalIndex: int({ min: 0 }).optional() }));
 export type NurseMirethHealRequest = z.input<typeof nurseMirethHealRequestSchema>;
 
-export const martBuyRequestSchema = record(itemQuantity);
+export const martBuyRequestSchema = onFirstUse(() => record(itemQuantity));
 export type MartBuyRequest = z.input<typeof martBuyRequestSchema>;
 
-export const martSellRequestSchema = record(itemQuantity);
+export const martSellRequestSchema = onFirstUse(() => record(itemQuantity));
 export type MartSellRequest = z.input<typeof martSellRequestSchema>;
 
 export const pcOpenRequestSchema = emptyBodySchema;
 
-export const pcTransferRequestSchema = oneOf("operation", [
+export const pcTransferRequestSchema = onFirstUse(() => oneOf("operation", [
   record({
     operation: z.literal("deposit_to_box"),
     varnokId: uuid(),
@@ -162,83 +162,83 @@ export const pcTransferRequestSchema = oneOf("operation", [
   }),
   record({ operation: z.literal("withdraw_to_party"), varnokId: uuid() }),
   record({ operation: z.literal("swap"), firstVarnokId: uuid(), secondVarnokId: uuid() }),
-]);
+]));
 export type PcTransferRequest = z.input<typeof pcTransferRequestSchema>;
 
 /** The two party members swap places. */
-export const partyReorderRequestSchema = record({ firstVarnokId: uuid(), secondVarnokId: uuid() });
+export const partyReorderRequestSchema = onFirstUse(() => record({ firstVarnokId: uuid(), secondVarnokId: uuid() }));
 export type PartyReorderRequest = z.input<typeof partyReorderRequestSchema>;
 
-export const partyReleaseRequestSchema = record({ varnokId: uuid() });
+export const partyReleaseRequestSchema = onFirstUse(() => record({ varnokId: uuid() }));
 export type PartyReleaseRequest = z.input<typeof partyReleaseRequestSchema>;
 
-export const partySetFollowerRequestSchema = oneOf("action", [
+export const partySetFollowerRequestSchema = onFirstUse(() => oneOf("action", [
   record({ action: z.literal("set"), varnokId: uuid() }),
   record({ action: z.literal("hide") }),
-]);
+]));
 export type PartySetFollowerRequest = z.input<typeof partySetFollowerRequestSchema>;
 
 /** The optional keys are left out, never sent as null. */
-export const bagUseItemRequestSchema = record({
+export const bagUseItemRequestSchema = onFirstUse(() => record({
   itemId: itemIdRule,
   targetVarnokId: uuid().optional(),
   replaceMoveSlotIndex: moveSlotIndexRule.optional(),
-});
+}));
 export type BagUseItemRequest = z.input<typeof bagUseItemRequestSchema>;
 
-export const bagDestroyRequestSchema = record({ itemId: itemIdRule, quantity: int({ min: 1, max: 9999 }) });
+export const bagDestroyRequestSchema = onFirstUse(() => record({ itemId: itemIdRule, quantity: int({ min: 1, max: 9999 }) }));
 export type BagDestroyRequest = z.input<typeof bagDestroyRequestSchema>;
 
 const hotbarPlace = { slotKind: HotbarSlotKind.schema, slotIndex: hotbarSlotIndexRule };
 
-export const hotbarRegisterRequestSchema = record({ ...hotbarPlace, itemId: itemIdRule });
+export const hotbarRegisterRequestSchema = onFirstUse(() => record({ ...hotbarPlace, itemId: itemIdRule }));
 export type HotbarRegisterRequest = z.input<typeof hotbarRegisterRequestSchema>;
 
-export const hotbarUnregisterRequestSchema = record(hotbarPlace);
+export const hotbarUnregisterRequestSchema = onFirstUse(() => record(hotbarPlace));
 export type HotbarUnregisterRequest = z.input<typeof hotbarUnregisterRequestSchema>;
 
 /** The client never sends replaceMoveSlotIndex. */
-export const hotbarTriggerRequestSchema = record({
+export const hotbarTriggerRequestSchema = onFirstUse(() => record({
   ...hotbarPlace,
   targetVarnokId: uuid().optional(),
   replaceMoveSlotIndex: moveSlotIndexRule.optional(),
-});
+}));
 export type HotbarTriggerRequest = z.input<typeof hotbarTriggerRequestSchema>;
 
 /** replaceSlotIndex is present with "replace". */
-export const resolveMoveLearnRequestSchema = record({
+export const resolveMoveLearnRequestSchema = onFirstUse(() => record({
   varnokId: uuid(),
   moveId: moveIdRule,
   decision: MoveLearnDecision.schema,
   replaceSlotIndex: moveSlotIndexRule.optional(),
-});
+}));
 export type ResolveMoveLearnRequest = z.input<typeof resolveMoveLearnRequestSchema>;
 
-export const varnokGiveItemRequestSchema = record({ varnokId: uuid(), itemId: itemIdRule });
+export const varnokGiveItemRequestSchema = onFirstUse(() => record({ varnokId: uuid(), itemId: itemIdRule }));
 export type VarnokGiveItemRequest = z.input<typeof varnokGiveItemRequestSchema>;
 
-export const varnokTakeItemRequestSchema = record({ varnokId: uuid() });
+export const varnokTakeItemRequestSchema = onFirstUse(() => record({ varnokId: uuid() }));
 export type VarnokTakeItemRequest = z.input<typeof varnokTakeItemRequestSchema>;
 
 /** The most monsters one batch move may carry. */
 export const pcBatchMoveLimit = 30;
 
-export const pcBatchMoveRequestSchema = record({
+export const pcBatchMoveRequestSchema = onFirstUse(() => record({
   varnokIds: z.array(uuid()).min(1).max(pcBatchMoveLimit),
   targetBoxIndex: boxIndexRule,
-});
+}));
 export type PcBatchMoveRequest = z.input<typeof pcBatchMoveRequestSchema>;
 
 /** boxIndex goes with "single_box". */
-export const pcSortBoxesRequestSchema = record({
+export const pcSortBoxesRequestSchema = onFirstUse(() => record({
   scope: PcSortScope.schema,
   criterion: PcSortCriterion.schema,
   boxIndex: boxIndexRule.optional(),
-});
+}));
 export type PcSortBoxesRequest = z.input<typeof pcSortBoxesRequestSchema>;
 
-export const pcRenameBoxRequestSchema = record({
+export const pcRenameBoxRequestSchema = onFirstUse(() => record({
   boxIndex: boxIndexRule,
   name: text({ trim: true, min: 1, max: 20, messages: { min: "箱子名称不能为空", max: "箱子名称最多 20 字" } }),
-});
+}));
 export type PcRenameBoxRequest = z.input<typeof pcRenameBoxRequestSchema>;

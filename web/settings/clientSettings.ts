@@ -1,7 +1,7 @@
 /** The client's own settings and its four quick toggles, as stored in local storage. */
 import { z } from "zod";
 import { ChatChannel } from "../protocol/chat";
-import { enumeration, num, record, text, type EnumValue, type RecordOf } from "../protocol/receipt";
+import { enumeration, num, onFirstUse, record, text, type EnumValue, type RecordOf } from "../protocol/receipt";
 import {
   readLocalRecord,
   removeLocalRecord,
@@ -22,29 +22,29 @@ export const ThemeTone = enumeration(["slate_night", "velmora_classic", "high_co
 export type ThemeTone = EnumValue<typeof ThemeTone>;
 
 /** A tab of the chat panel made by the user; its id is "custom-" and the creation time in epoch ms. */
-export const customChatTabSchema = record({
+export const customChatTabSchema = onFirstUse(() => record({
   id: text({ min: 1, max: 32 }),
   name: text({ min: 1, max: 16 }),
   channels: z.array(ChatChannel.schema).min(1).max(11),
-});
+}));
 export type CustomChatTab = RecordOf<typeof customChatTabSchema>;
 
 const bool = (fallback: boolean) => z.boolean().default(fallback);
 
-const videoSchema = record({
+const videoSchema = onFirstUse(() => record({
   uiScale: z.literal(uiScaleChoices, { error: "uiScale must be one of 0.85, 1, 1.15, 1.25" }).default(1),
   fullscreen: bool(false),
   showFpsCounter: bool(false),
   battleBackgroundEnabled: bool(true),
-});
+}));
 
-const soundSchema = record({
+const soundSchema = onFirstUse(() => record({
   masterVolume: num({ min: 0, max: 1 }).default(0.75),
   sfxVolume: num({ min: 0, max: 1 }).default(0.7),
   muteOnUnfocus: bool(true),
-});
+}));
 
-const mobileSchema = record({
+const mobileSchema = onFirstUse(() => record({
   showOnScreenControls: OnScreenControlsMode.schema.default("auto"),
   dpadScale: num({ min: 0.8, max: 1.4 }).default(1),
   dpadDeadzoneRadius: num({ min: 0.1, max: 0.4 }).default(0.2),
@@ -54,9 +54,9 @@ const mobileSchema = record({
   hotbarVertical: bool(false),
   hotbarSwapParty: bool(false),
   notchSafeArea: bool(true),
-});
+}));
 
-const gameplaySchema = record({
+const gameplaySchema = onFirstUse(() => record({
   textSpeed: TextSpeed.schema.default("normal"),
   fastTextSkipMirethDialogue: bool(false),
   autoSprint: bool(true),
@@ -65,13 +65,13 @@ const gameplaySchema = record({
   alwaysShowBattleInfo: bool(false),
   showShinyCounterHud: bool(true),
   showEncounterRateCard: bool(false),
-});
+}));
 
-const languageSchema = record({
+const languageSchema = onFirstUse(() => record({
   locale: z.literal("zh-Hans").default("zh-Hans"),
-});
+}));
 
-const chatSchema = record({
+const chatSchema = onFirstUse(() => record({
   showTimestamps: bool(true),
   showChannelPrefix: bool(true),
   showChatBubbles: bool(true),
@@ -80,17 +80,17 @@ const chatSchema = record({
   dndEnabled: bool(false),
   dndAutoReply: text({ max: 120 }).default("当前忙碌中，稍后回复。"),
   customTabs: z.array(customChatTabSchema).max(8).default(() => []),
-});
+}));
 
-const interfaceSchema = record({
+const interfaceSchema = onFirstUse(() => record({
   hideGui: bool(false),
   hudOpacity: num({ min: 0.4, max: 1 }).default(1),
   showSelfName: bool(true),
   themeTone: ThemeTone.schema.default("slate_night"),
-});
+}));
 
 /** Every group and field; a missing one takes its default, keys it does not define are dropped. */
-export const clientSettingsSchema = record({
+export const clientSettingsSchema = onFirstUse(() => record({
   version: z.literal(1).default(1),
   video: videoSchema.prefault({}),
   sound: soundSchema.prefault({}),
@@ -99,7 +99,7 @@ export const clientSettingsSchema = record({
   language: languageSchema.prefault({}),
   chat: chatSchema.prefault({}),
   interface: interfaceSchema.prefault({}),
-});
+}));
 export type ClientSettings = RecordOf<typeof clientSettingsSchema>;
 export type ChatSettings = ClientSettings["chat"];
 
@@ -108,12 +108,12 @@ export function defaultSettings(): ClientSettings {
 }
 
 /** The four toggles the HUD flips directly. */
-export const qolPrefsSchema = record({
+export const qolPrefsSchema = onFirstUse(() => record({
   fastTextSkipMirethDialogue: bool(false),
   showShinyCounterHud: bool(true),
   showEncounterRateCard: bool(false),
   virtualTouchControlsMode: OnScreenControlsMode.schema.default("auto"),
-});
+}));
 export type QolPrefs = RecordOf<typeof qolPrefsSchema>;
 
 export function toQolPrefs(settings: ClientSettings): QolPrefs {

@@ -4,11 +4,11 @@
  */
 import { z } from "zod";
 import { RomSlotId, VerificationTier } from "../data/romSlots";
-import { int, record, text, type RecordOf } from "../protocol/receipt";
+import { int, onFirstUse, record, text, type RecordOf } from "../protocol/receipt";
 
 const count = () => int({ min: 0 });
 
-export const verifiedSlotRecordSchema = record({
+export const verifiedSlotRecordSchema = onFirstUse(() => record({
   slotId: RomSlotId.schema,
   gameCode: text(),
   revision: int({ min: 0, max: 255 }),
@@ -16,10 +16,10 @@ export const verifiedSlotRecordSchema = record({
   sha1Hex: text(),
   tier: VerificationTier.schema,
   anchorFingerprint: text(),
-});
+}));
 export type VerifiedSlotRecord = RecordOf<typeof verifiedSlotRecordSchema>;
 
-export const cacheAssetCountsSchema = record({
+export const cacheAssetCountsSchema = onFirstUse(() => record({
   velmoraTilesets: count(),
   velmoraOverworldSprites: count(),
   velmoraItemIcons: count(),
@@ -28,11 +28,11 @@ export const cacheAssetCountsSchema = record({
   followerSpritesSpecies: count(),
   criesWavCount: count(),
   thalviReserveIcons: count(),
-});
+}));
 export type CacheAssetCounts = RecordOf<typeof cacheAssetCountsSchema>;
 
 /** "local-asset" URLs of sample files; the front end builds its own URLs and does not read these. */
-export const samplePreviewAssetsSchema = record({
+export const samplePreviewAssetsSchema = onFirstUse(() => record({
   velmoraGeneralBottomUrl: text(),
   velmoraGeneralTopUrl: text(),
   playerKeshOverworldUrl: text(),
@@ -42,34 +42,34 @@ export const samplePreviewAssetsSchema = record({
   zibbetFollowerNormalUrl: text(),
   zibbetFollowerShinyUrl: text(),
   zibbetCryWavUrl: text(),
-});
+}));
 export type SamplePreviewAssets = RecordOf<typeof samplePreviewAssetsSchema>;
 
-export const cacheLockManifestSchema = record({
+export const cacheLockManifestSchema = onFirstUse(() => record({
   extractorVersion: count(),
   ready: z.boolean(),
   slots: z.partialRecord(RomSlotId.schema, verifiedSlotRecordSchema),
   assetCounts: cacheAssetCountsSchema,
   samplePreviewAssets: samplePreviewAssetsSchema,
-});
+}));
 export type CacheLockManifest = RecordOf<typeof cacheLockManifestSchema>;
 
 /** Payload of "rom-bake-progress". */
-export const romBakeProgressSchema = record({
+export const romBakeProgressSchema = onFirstUse(() => record({
   slotId: RomSlotId.schema,
   phase: text(),
   completedUnits: count(),
   totalUnits: count(),
   overallPercent: int({ min: 0, max: 100 }),
-});
+}));
 export type RomBakeProgress = RecordOf<typeof romBakeProgressSchema>;
 
 /** Answer of "get_rom_cache_state"; "existingLock" is null without a valid manifest. */
-export const romCacheStateSchema = record({
+export const romCacheStateSchema = onFirstUse(() => record({
   cacheProtocolVersion: count(),
   cacheRootDir: text(),
   existingLock: cacheLockManifestSchema.nullable(),
-});
+}));
 export type RomCacheState = RecordOf<typeof romCacheStateSchema>;
 
 /** A path (or URI) chosen for each slot. */
