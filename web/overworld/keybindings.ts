@@ -199,14 +199,15 @@ function presetOf(id: KeybindPresetId): KeybindPreset {
 const keyCode = text({ min: 1, max: 32 });
 const classic = presetOf("varnmmo_classic");
 
-const bindingsShape = Object.fromEntries(
-  keybindActionIds.map((id) => [id, z.array(keyCode).max(2).default(() => [...classic.bindings[id]])]),
-) as Record<KeybindActionId, z.ZodDefault<z.ZodArray<typeof keyCode>>>;
+const bindingsShape = () =>
+  Object.fromEntries(
+    keybindActionIds.map((id) => [id, z.array(keyCode).max(2).default(() => [...classic.bindings[id]])]),
+  ) as Record<KeybindActionId, z.ZodDefault<z.ZodArray<typeof keyCode>>>;
 
 /** A missing action takes the classic keys, a missing table the whole classic set. */
 export const keybindingConfigSchema = onFirstUse(() => record({
   presetId: KeybindPresetId.schema.default("varnmmo_classic"),
-  bindings: record(bindingsShape).prefault({}),
+  bindings: record(bindingsShape()).prefault({}),
 }));
 export type KeybindingConfig = RecordOf<typeof keybindingConfigSchema>;
 
