@@ -245,6 +245,31 @@ describe("records built on first use", () => {
     expect(build).toHaveBeenCalledTimes(1);
   });
 
+  it("builds the records still unbuilt once the page is idle after its first screen, each once", async () => {
+    vi.useFakeTimers();
+    const idleWork: (() => void)[] = [];
+    vi.stubGlobal("window", { requestIdleCallback: (work: () => void) => idleWork.push(work) });
+    try {
+      vi.resetModules();
+      const page = await import("./receipt");
+      const [checked, unchecked] = [vi.fn(() => pet), vi.fn(() => pet)];
+      const early = page.onFirstUse(checked);
+      page.onFirstUse(unchecked);
+      early.safeParse(goodPet);
+
+      vi.advanceTimersByTime(499);
+      expect(idleWork).toHaveLength(0);
+      vi.advanceTimersByTime(1);
+      expect(unchecked).not.toHaveBeenCalled();
+      idleWork.forEach((work) => work());
+      early.safeParse(goodPet);
+      expect([checked.mock.calls.length, unchecked.mock.calls.length]).toEqual([1, 1]);
+    } finally {
+      vi.unstubAllGlobals();
+      vi.useRealTimers();
+    }
+  });
+
   it("gives an enumeration one validator however often it is asked for", () => {
     const layer = enumeration([0, 1, 2]);
     expect(layer.schema).toBe(layer.schema);

@@ -180,12 +180,26 @@ export function anyObject() {
   return z.record(z.string(), z.unknown());
 }
 
+const unbuilt: (() => unknown)[] = [];
+
 /**
- * A declared validator, built the first time it checks a value. Building every record of the
- * protocol when the script starts would hold up the first screen, which needs almost none of them.
+ * A declared validator, built the first time it checks a value, or once the page is idle after
+ * its first screen. Building every record of the protocol when the script starts would hold up
+ * the first screen, which needs almost none of them; building them at their first check would
+ * hold up entering the world, which needs most.
  */
 export function onFirstUse<S extends z.ZodType>(build: () => S) {
-  return z.lazy(build);
+  let built: S | undefined;
+  const schema = () => (built ??= build());
+  unbuilt.push(schema);
+  return z.lazy(schema);
+}
+
+/** The first screen is drawn well within this after the main script runs. */
+const firstScreenMs = 500;
+if (typeof window !== "undefined") {
+  const idle = window.requestIdleCallback ?? ((work) => setTimeout(work, 0));
+  setTimeout(() => idle(() => unbuilt.splice(0).forEach((schema) => schema())), firstScreenMs);
 }
 
 /** A record: the listed fields in order; keys it does not define are dropped. */
