@@ -72,7 +72,7 @@ function gameDataTables() {
 
 /**
  * The framework's shader texts without the indentation of their lines, which the GPU's compiler
- * skips anyway; indented, they were some 10 KB of the main script.
+ * skips anyway; indented, they were some 7 KB of the main script.
  */
 function unindentedShaders() {
   const shaders = join(phaserSources, "renderer/webgl/shaders");
