@@ -35,12 +35,9 @@ const scene = () => require("phaser/src/scene/Scene");
 const scenes = () => require("phaser/src/scene");
 const sprite = () => require("phaser/src/gameobjects/sprite/Sprite");
 
-/** The first screen is drawn well within this after the main script runs. */
-const firstScreenMs = 500;
-if (typeof window !== "undefined") {
-  const idle = window.requestIdleCallback ?? ((work) => setTimeout(work, 0));
-  setTimeout(() => idle(() => [game, scale, scene, scenes, sprite].forEach((member) => member())), firstScreenMs);
-}
+require("../protocol/afterFirstScreen").afterFirstScreen(() =>
+  [game, scale, scene, scenes, sprite].forEach((member) => member()),
+);
 
 module.exports = {
   AUTO: require("phaser/src/const").AUTO,

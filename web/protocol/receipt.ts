@@ -40,6 +40,7 @@
  *   readFields(json).text("message", "操作未执行");   // small notifications: never fails
  */
 import { z } from "zod";
+import { afterFirstScreen } from "./afterFirstScreen";
 
 /** The validated form of a declared record. */
 export type RecordOf<S extends z.ZodType> = z.output<S>;
@@ -195,12 +196,7 @@ export function onFirstUse<S extends z.ZodType>(build: () => S) {
   return z.lazy(schema);
 }
 
-/** The first screen is drawn well within this after the main script runs. */
-const firstScreenMs = 500;
-if (typeof window !== "undefined") {
-  const idle = window.requestIdleCallback ?? ((work) => setTimeout(work, 0));
-  setTimeout(() => idle(() => unbuilt.splice(0).forEach((schema) => schema())), firstScreenMs);
-}
+afterFirstScreen(() => unbuilt.splice(0).forEach((schema) => schema()));
 
 /** A record: the listed fields in order; keys it does not define are dropped. */
 export function record<Shape extends z.ZodRawShape>(shape: Shape) {
